@@ -1,0 +1,27 @@
+#include "sobol/directions.h"
+
+namespace lodiseq {
+
+void unscrambled_directions(int coordinate, int v[MAX_BITS]) {
+  // v[k - 1] holds m(j, k) until the final left-alignment.
+  if (coordinate == 1) {
+    for (int k = 0; k < MAX_BITS; ++k) v[k] = 1;
+  } else {
+    const int polynomial = primitive_polynomial(coordinate);
+    const int degree = polynomial_degree(polynomial);
+    for (int k = 1; k <= degree; ++k) v[k - 1] = initial_direction(coordinate, k);
+    // Sobol's recurrence for x^m + a(1) x^(m-1) + ... + a(m-1) x + 1: a(m) is
+    // always 1, so m(j, k - m) enters both plain and shifted by m. Every term
+    // stays below 2^k <= 2^30.
+    for (int k = degree + 1; k <= MAX_BITS; ++k) {
+      int value = v[k - degree - 1];
+      for (int l = 1; l <= degree; ++l) {
+        if ((polynomial >> (degree - l)) & 1) value ^= v[k - l - 1] << l;
+      }
+      v[k - 1] = value;
+    }
+  }
+  for (int k = 1; k <= MAX_BITS; ++k) v[k - 1] <<= MAX_BITS - k;
+}
+
+}  // namespace lodiseq

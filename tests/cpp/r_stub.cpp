@@ -1,0 +1,36 @@
+#include "r_stub.h"
+
+namespace {
+
+RegistrationRecord record;
+
+}  // namespace
+
+extern "C" {
+
+__attribute__((visibility("default"))) int R_registerRoutines(
+    DllInfo* info, const R_CMethodDef* const c_routines, const R_CallMethodDef* const call_routines,
+    const R_FortranMethodDef* const fortran_routines,
+    const R_ExternalMethodDef* const external_routines) {
+  ++record.register_calls;
+  record.register_dll = info;
+  record.c_routines = c_routines;
+  record.call_routines = call_routines;
+  record.fortran_routines = fortran_routines;
+  record.external_routines = external_routines;
+  return 1;
+}
+
+__attribute__((visibility("default"))) Rboolean R_useDynamicSymbols(DllInfo* info,
+                                                                     Rboolean value) {
+  ++record.dynamic_symbol_calls;
+  record.dynamic_symbol_dll = info;
+  record.dynamic_symbol_value = value;
+  return TRUE;
+}
+
+__attribute__((visibility("default"))) const RegistrationRecord* r_stub_registration() {
+  return &record;
+}
+
+}  // extern "C"

@@ -1,0 +1,4 @@
+library(testthat)
+library(lodiseq)
+
+test_check("lodiseq")

@@ -1,0 +1,28 @@
+# Thin callers of the library's routines, holding the state exactly as R
+# code must: integer storage where the library expects an Integer, double
+# where it expects a Real.
+
+sobol_call <- function(npoints, dimension, state = double(dimension),
+                       scale = 0L, counter = 0L,
+                       directions = integer(dimension * 30L),
+                       scrambling = 0L, seed = 0L, init = 1L, transform = 0L) {
+  .Fortran("sobol_f",
+           points = double(npoints * dimension),
+           npoints = as.integer(npoints), dimension = as.integer(dimension),
+           state = state, scale = scale, counter = counter,
+           directions = directions, scrambling = as.integer(scrambling),
+           seed = as.integer(seed), init = as.integer(init),
+           transform = as.integer(transform),
+           PACKAGE = "lodiseq")
+}
+
+# Continue a sequence from the state a previous call returned.
+sobol_continue <- function(previous, npoints, transform = 0L, init = 0L) {
+  sobol_call(npoints, previous$dimension, previous$state, previous$scale,
+             previous$counter, previous$directions, previous$scrambling,
+             previous$seed, init = init, transform = transform)
+}
+
+sobol_matrix <- function(result) {
+  matrix(result$points, nrow = result$npoints, ncol = result$dimension)
+}
