@@ -28,6 +28,11 @@ LODISEQ_EXPORT void initsobol_(int* dimension, double* state, int* scale, int* c
 LODISEQ_EXPORT void nextsobol_(int* dimension, double* state, int* scale, int* counter,
                                int* directions);
 
+LODISEQ_EXPORT void halton_f_(double* points, int* npoints, int* dimension, int* bases,
+                              int* offset, int* init, int* transform);
+LODISEQ_EXPORT void inithalton_(int* dimension, double* state, int* bases, int* offset);
+LODISEQ_EXPORT void nexthalton_(int* dimension, double* state, int* bases, int* offset);
+
 LODISEQ_EXPORT double sqnorm_(double* prob);
 LODISEQ_EXPORT double hqnorm_(double* prob);
 

@@ -68,6 +68,8 @@ struct CounterCase {
   int after;
 };
 
+void PrintTo(const CounterCase& c, std::ostream* os) { *os << "counter " << c.before; }
+
 class SobolCounterOutOfRange : public ::testing::TestWithParam<CounterCase> {};
 
 TEST_P(SobolCounterOutOfRange, StepGivesNaNAndCountsWithoutOverflow) {
@@ -95,6 +97,8 @@ struct StateCase {
   double before;
   double after;  // one step from counter 0, coordinate 1 (direction 2^29)
 };
+
+void PrintTo(const StateCase& c, std::ostream* os) { *os << lodiseq_test::show(c.before); }
 
 class SobolStateOutOfRange : public ::testing::TestWithParam<StateCase> {};
 

@@ -37,6 +37,18 @@ inline ::testing::AssertionResult same_double(double actual, double expected) {
 #define EXPECT_SAME_DOUBLE(actual, expected) \
   EXPECT_TRUE(::lodiseq_test::same_double((actual), (expected)))
 
+// The primes up to `limit` by a plain sieve, at most `count` of them.
+inline std::vector<int> primes_up_to(int limit, int count) {
+  std::vector<int> primes;
+  std::vector<bool> composite(static_cast<std::size_t>(limit) + 1, false);
+  for (int c = 2; c <= limit && static_cast<int>(primes.size()) < count; ++c) {
+    if (composite[c]) continue;
+    primes.push_back(c);
+    for (long long m = static_cast<long long>(c) * c; m <= limit; m += c) composite[m] = true;
+  }
+  return primes;
+}
+
 // An array of n elements with guard zones on both sides, filled with a
 // pattern no routine writes; intact() tells whether the guards survived.
 template <typename T>

@@ -1,0 +1,33 @@
+// The Halton generator: point n has as coordinate j the radical inverse of
+// n in the j-th prime. The caller holds the state (bases and offset).
+#ifndef LODISEQ_HALTON_HALTON_H
+#define LODISEQ_HALTON_HALTON_H
+
+namespace lodiseq {
+
+// Starts a sequence: the first `dimension` primes into bases and offset 1.
+// bases[0] is set to 2 for every dimension, even 0 or less: the caller's
+// array always holds at least one base.
+void start_halton(int dimension, int* bases, int* offset);
+
+// start_halton, and the current point cleared.
+void initialise_halton(int dimension, double* state, int* bases, int* offset);
+
+// Writes the point for *offset into state and advances offset.
+void step_halton(int dimension, double* state, const int* bases, int* offset);
+
+// Writes the next npoints points into the npoints x dimension column-major
+// matrix `points`, through the inverse normal when transform is set.
+void generate_halton(double* points, int npoints, int dimension, const int* bases, int* offset,
+                     bool transform);
+
+// The index after `offset`. Past 2147483647 it wraps to -2147483648 as
+// two's complement does (without signed overflow), so points past the last
+// valid index come out negative, visibly outside the unit interval.
+inline int next_offset(int offset) {
+  return static_cast<int>(static_cast<unsigned>(offset) + 1u);
+}
+
+}  // namespace lodiseq
+
+#endif

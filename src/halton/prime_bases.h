@@ -1,0 +1,17 @@
+// The prime bases of the Halton coordinates.
+#ifndef LODISEQ_HALTON_PRIME_BASES_H
+#define LODISEQ_HALTON_PRIME_BASES_H
+
+#include <climits>
+
+namespace lodiseq {
+
+// Writes the first `count` primes into bases[0 .. count - 1], count >= 1.
+// Places whose prime would exceed `largest` (by default the largest
+// Integer, which no base can pass) get 0, which the radical inverse treats
+// as an invalid base.
+void first_primes(int* bases, int count, int largest = INT_MAX);
+
+}  // namespace lodiseq
+
+#endif
