@@ -28,6 +28,11 @@ LODISEQ_EXPORT void initsobol_(int* dimension, double* state, int* scale, int* c
 LODISEQ_EXPORT void nextsobol_(int* dimension, double* state, int* scale, int* counter,
                                int* directions);
 
+LODISEQ_EXPORT double unis_(int* seed);
+LODISEQ_EXPORT void sgenscrml_(int* nrows, int* lower_matrices, int* lower_shift, int* dimension,
+                               int* ncols, int* seed);
+LODISEQ_EXPORT void sgenscrmu_(int* upper_matrix, int* upper_shift, int* ndigits, int* seed);
+
 LODISEQ_EXPORT void halton_f_(double* points, int* npoints, int* dimension, int* bases,
                               int* offset, int* init, int* transform);
 LODISEQ_EXPORT void inithalton_(int* dimension, double* state, int* bases, int* offset);

@@ -3,39 +3,71 @@
 #include <cstddef>
 
 #include "sobol/directions.h"
+#include "sobol/scramble.h"
 
 namespace lodiseq {
 
 namespace {
 
-void fill_not_a_point(double* state, int dimension) {
-  for (int j = 0; j < dimension; ++j) state[j] = NOT_A_POINT;
-}
+enum Scrambling { NONE = 0, OWEN = 1, FAURE_TEZUKA = 2, OWEN_FAURE_TEZUKA = 3 };
+
+// Row j of the caller's column-major directions matrix.
+struct DirectionRow {
+  int* first;
+  std::ptrdiff_t stride;
+  void load(int v[MAX_BITS]) const {
+    for (int k = 0; k < MAX_BITS; ++k) v[k] = first[k * stride];
+  }
+  void store(const int v[MAX_BITS]) const {
+    for (int k = 0; k < MAX_BITS; ++k) first[k * stride] = v[k];
+  }
+};
 
 }  // namespace
 
 void initialise_sobol(int dimension, const SobolState& sobol, int scrambling, int* seed) {
-  (void)seed;
   *sobol.counter = 0;
-  if (scrambling != 0) {
+  if (scrambling < NONE || scrambling > OWEN_FAURE_TEZUKA) {
     // No mode is selected: directions and scale stay as the caller left them,
     // and a NaN start makes every later point visibly invalid.
-    fill_not_a_point(sobol.state, dimension);
+    for (int j = 0; j < dimension; ++j) sobol.state[j] = NOT_A_POINT;
     return;
   }
+  const bool lower = scrambling == OWEN || scrambling == OWEN_FAURE_TEZUKA;
+  const bool upper = scrambling == FAURE_TEZUKA || scrambling == OWEN_FAURE_TEZUKA;
   const int tabled = dimension < MAX_DIMENSION ? dimension : MAX_DIMENSION;
-  const std::ptrdiff_t rows = dimension;
+  const auto row = [&](int j) {
+    return DirectionRow{sobol.directions + j, static_cast<std::ptrdiff_t>(dimension)};
+  };
+
+  // Everything is local to the call, one coordinate at a time, so scrambled
+  // initialisations on distinct arrays may run concurrently. The lower
+  // stage draws coordinate by coordinate; the upper matrix is drawn after
+  // all of them, so in mode 3 it needs a second pass.
+  int start[MAX_DIMENSION];
   for (int j = 0; j < tabled; ++j) {
     int v[MAX_BITS];
     unscrambled_directions(j + 1, v);
-    for (int k = 0; k < MAX_BITS; ++k) sobol.directions[j + k * rows] = v[k];
-    sobol.state[j] = 0.0;
+    start[j] = lower ? scramble_lower(v, seed) : 0;
+    row(j).store(v);
   }
-  for (int j = tabled; j < dimension; ++j) {
-    for (int k = 0; k < MAX_BITS; ++k) sobol.directions[j + k * rows] = 0;
-    sobol.state[j] = NOT_A_POINT;
+  if (upper) {
+    const UpperScrambling matrix = draw_upper_scrambling(seed);
+    for (int j = 0; j < tabled; ++j) {
+      int w[MAX_BITS];
+      row(j).load(w);
+      start[j] ^= scramble_upper(matrix, w);
+      row(j).store(w);
+    }
   }
   *sobol.scale = SOBOL_SCALE;
+  const double reciprocal = 1.0 / static_cast<double>(SOBOL_SCALE);
+  for (int j = 0; j < tabled; ++j) sobol.state[j] = static_cast<double>(start[j]) * reciprocal;
+  for (int j = tabled; j < dimension; ++j) {
+    const int zero[MAX_BITS] = {};
+    row(j).store(zero);
+    sobol.state[j] = NOT_A_POINT;
+  }
 }
 
 }  // namespace lodiseq
