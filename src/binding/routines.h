@@ -21,8 +21,8 @@ LODISEQ_EXPORT void R_init_lodiseq(struct _DllInfo* dll);
 LODISEQ_EXPORT void version_lodiseq(char** version);
 
 LODISEQ_EXPORT void sobol_f_(double* points, int* npoints, int* dimension, double* state,
-                             int* scale, int* counter, int* directions, int* scrambling,
-                             int* seed, int* init, int* transform);
+                             int* scale, int* counter, int* directions, int* scrambling, int* seed,
+                             int* init, int* transform);
 LODISEQ_EXPORT void initsobol_(int* dimension, double* state, int* scale, int* counter,
                                int* directions, int* scrambling, int* seed);
 LODISEQ_EXPORT void nextsobol_(int* dimension, double* state, int* scale, int* counter,
@@ -33,8 +33,8 @@ LODISEQ_EXPORT void sgenscrml_(int* nrows, int* lower_matrices, int* lower_shift
                                int* ncols, int* seed);
 LODISEQ_EXPORT void sgenscrmu_(int* upper_matrix, int* upper_shift, int* ndigits, int* seed);
 
-LODISEQ_EXPORT void halton_f_(double* points, int* npoints, int* dimension, int* bases,
-                              int* offset, int* init, int* transform);
+LODISEQ_EXPORT void halton_f_(double* points, int* npoints, int* dimension, int* bases, int* offset,
+                              int* init, int* transform);
 LODISEQ_EXPORT void inithalton_(int* dimension, double* state, int* bases, int* offset);
 LODISEQ_EXPORT void nexthalton_(int* dimension, double* state, int* bases, int* offset);
 

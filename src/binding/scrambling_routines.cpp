@@ -28,6 +28,6 @@ extern "C" void sgenscrml_(int* nrows, int* lower_matrices, int* lower_shift, in
 }
 
 extern "C" void sgenscrmu_(int* upper_matrix, int* upper_shift, int* ndigits, int* seed) {
-  lodiseq::draw_upper_triangular(at_most(*ndigits, lodiseq::MAX_DIGITS), upper_matrix,
-                                 upper_shift, seed);
+  lodiseq::draw_upper_triangular(at_most(*ndigits, lodiseq::MAX_DIGITS), upper_matrix, upper_shift,
+                                 seed);
 }

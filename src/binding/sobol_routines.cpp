@@ -12,10 +12,10 @@ extern "C" void sobol_f_(double* points, int* npoints, int* dimension, double* s
   lodiseq::generate_sobol(points, *npoints, *dimension, sobol, *transform != 0);
 }
 
-extern "C" void initsobol_(int* dimension, double* state, int* scale, int* counter,
-                           int* directions, int* scrambling, int* seed) {
-  lodiseq::initialise_sobol(*dimension, SobolState{state, scale, counter, directions},
-                            *scrambling, seed);
+extern "C" void initsobol_(int* dimension, double* state, int* scale, int* counter, int* directions,
+                           int* scrambling, int* seed) {
+  lodiseq::initialise_sobol(*dimension, SobolState{state, scale, counter, directions}, *scrambling,
+                            seed);
 }
 
 extern "C" void nextsobol_(int* dimension, double* state, int* scale, int* counter,

@@ -24,9 +24,7 @@ void generate_halton(double* points, int npoints, int dimension, const int* base
 // The index after `offset`. Past 2147483647 it wraps to -2147483648 as
 // two's complement does (without signed overflow), so points past the last
 // valid index come out negative, visibly outside the unit interval.
-inline int next_offset(int offset) {
-  return static_cast<int>(static_cast<unsigned>(offset) + 1u);
-}
+inline int next_offset(int offset) { return static_cast<int>(static_cast<unsigned>(offset) + 1u); }
 
 }  // namespace lodiseq
 

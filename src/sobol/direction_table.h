@@ -18,9 +18,7 @@ extern const int primitive_polynomials[TABLE_ROWS];
 extern const int initial_directions[TABLE_ROWS * MAX_DEGREE];
 
 // P(j) for 2 <= dimension <= MAX_DIMENSION; the caller keeps to that range.
-inline int primitive_polynomial(int dimension) {
-  return primitive_polynomials[dimension - 2];
-}
+inline int primitive_polynomial(int dimension) { return primitive_polynomials[dimension - 2]; }
 
 // T(j, k), the k-th initial direction number, 1 <= k <= MAX_DEGREE.
 inline int initial_direction(int dimension, int k) {

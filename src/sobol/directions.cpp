@@ -12,13 +12,16 @@ void unscrambled_directions(int coordinate, int v[MAX_BITS]) {
     for (int k = 1; k <= degree; ++k) v[k - 1] = initial_direction(coordinate, k);
     // Sobol's recurrence for x^m + a(1) x^(m-1) + ... + a(m-1) x + 1: a(m) is
     // always 1, so m(j, k - m) enters both plain and shifted by m. Every term
-    // stays below 2^k <= 2^30.
+    // stays below 2^k <= 2^30. The coefficients become masks, so the loop
+    // has no data-dependent branch.
+    unsigned tap[MAX_DEGREE + 1];
+    for (int l = 1; l <= degree; ++l)
+      tap[l] = 0u - ((static_cast<unsigned>(polynomial) >> (degree - l)) & 1u);
     for (int k = degree + 1; k <= MAX_BITS; ++k) {
-      int value = v[k - degree - 1];
-      for (int l = 1; l <= degree; ++l) {
-        if ((polynomial >> (degree - l)) & 1) value ^= v[k - l - 1] << l;
-      }
-      v[k - 1] = value;
+      unsigned value = static_cast<unsigned>(v[k - degree - 1]);
+      for (int l = 1; l <= degree; ++l)
+        value ^= (static_cast<unsigned>(v[k - l - 1]) << l) & tap[l];
+      v[k - 1] = static_cast<int>(value);
     }
   }
   for (int k = 1; k <= MAX_BITS; ++k) v[k - 1] <<= MAX_BITS - k;

@@ -4,6 +4,7 @@
 
 #include "sobol/directions.h"
 #include "sobol/scramble.h"
+#include "sobol/uniform.h"
 
 namespace lodiseq {
 
@@ -48,11 +49,27 @@ void initialise_sobol(int dimension, const SobolState& sobol, int scrambling, in
   for (int j = 0; j < tabled; ++j) {
     int v[MAX_BITS];
     unscrambled_directions(j + 1, v);
-    start[j] = lower ? scramble_lower(v, seed) : 0;
     row(j).store(v);
+    start[j] = 0;
+  }
+  if (lower && tabled > 0) {
+    int reduced = reduced_seed(*seed);
+    LowerBits bits;
+    for (int first = 0; first < tabled; first += LOWER_LANES) {
+      const int count = tabled - first < LOWER_LANES ? tabled - first : LOWER_LANES;
+      reduced = draw_lower_bits(reduced, count, bits);
+      for (int t = 0; t < count; ++t) {
+        int v[MAX_BITS];
+        row(first + t).load(v);
+        start[first + t] = scramble_lower(bits.bit[t], v);
+        row(first + t).store(v);
+      }
+    }
+    *seed = reduced;
   }
   if (upper) {
-    const UpperScrambling matrix = draw_upper_scrambling(seed);
+    UpperScrambling matrix;
+    draw_upper_scrambling(seed, matrix);
     for (int j = 0; j < tabled; ++j) {
       int w[MAX_BITS];
       row(j).load(w);

@@ -1,70 +1,90 @@
 #include "sobol/scramble.h"
 
 #include "sobol/scrambling_matrices.h"
+#include "sobol/uniform.h"
 
 namespace lodiseq {
 
 namespace {
 
 constexpr unsigned DIGIT_MASK = (1u << MAX_BITS) - 1;
+constexpr int LOWER_STRIDE = multiplier_of_steps(LOWER_DRAWS);
+constexpr int CHUNK = 5;  // digits looked up at a time; divides MAX_BITS
+
+inline unsigned all_ones_if(unsigned bit) { return 0u - bit; }
 
 }  // namespace
 
-int scramble_lower(int v[MAX_BITS], int* seed) {
-  int rows[MAX_BITS];
-  const int shift = draw_lower_triangular(MAX_BITS, MAX_BITS, rows, 1, seed);
-  // Column c of a packed row sits at bit 30 - c, the same bit as digit c of
-  // a direction integer. Digit j of L v over GF(2) is the parity of
-  // row j AND v; equivalently L v is the XOR of the columns of L at the set
-  // digits of v, which is what is computed, from the transposed rows.
-  unsigned columns[MAX_BITS];  // columns[b]: the column of L at bit b
-  for (int b = 0; b < MAX_BITS; ++b) {
-    unsigned column = 0;
-    for (int j = 1; j <= MAX_BITS; ++j) {
-      column |= ((static_cast<unsigned>(rows[j - 1]) >> b) & 1u) << (MAX_BITS - j);
+int draw_lower_bits(int reduced_seed, int count, LowerBits& bits) {
+  int seeds[LOWER_LANES];
+  seeds[0] = reduced_seed;
+  for (int t = 1; t < LOWER_LANES; ++t) seeds[t] = multiply_reduced(seeds[t - 1], LOWER_STRIDE);
+  for (int n = 0; n < LOWER_DRAWS; ++n) {
+    for (int t = 0; t < LOWER_LANES; ++t)
+      bits.bit[t][n] = static_cast<unsigned char>(draw_bit(seeds[t]));
+  }
+  return seeds[count - 1];
+}
+
+int scramble_lower(const unsigned char bits[LOWER_DRAWS], int v[MAX_BITS]) {
+  // The draw order of the lower-triangular routine: rows from 30 up to 1,
+  // each its shift bit first, then its entries below the diagonal from
+  // column j - 1 down to 1. Entry L(j, k) goes straight into column k, kept
+  // at the bit of digit k (30 - k), with the row as digit j (bit 30 - j):
+  // L v over GF(2) is then the XOR of the columns at the set digits of v.
+  unsigned columns[MAX_BITS];  // columns[b]: column k = 30 - b of L
+  for (int b = 0; b < MAX_BITS; ++b) columns[b] = 1u << b;
+  unsigned shift = 0;
+  int n = 0;
+  for (int j = MAX_BITS; j >= 1; --j) {
+    const unsigned row_bit = 1u << (MAX_BITS - j);
+    shift |= bits[n++] ? row_bit : 0u;
+    for (int k = j - 1; k >= 1; --k) columns[MAX_BITS - k] |= bits[n++] ? row_bit : 0u;
+  }
+  // The XORs of every subset of five neighbouring columns, so that each
+  // product takes six lookups instead of thirty masked XORs.
+  unsigned subsets[MAX_BITS / CHUNK][1 << CHUNK];
+  for (int c = 0; c < MAX_BITS / CHUNK; ++c) {
+    subsets[c][0] = 0;
+    for (int i = 0; i < CHUNK; ++i) {
+      const int half = 1 << i;
+      for (int x = 0; x < half; ++x) subsets[c][half + x] = subsets[c][x] ^ columns[c * CHUNK + i];
     }
-    columns[b] = column;
   }
   for (int k = 0; k < MAX_BITS; ++k) {
     const unsigned digits = static_cast<unsigned>(v[k]) & DIGIT_MASK;
     unsigned product = 0;
-    for (int b = 0; b < MAX_BITS; ++b) product ^= columns[b] & (0u - ((digits >> b) & 1u));
+    for (int c = 0; c < MAX_BITS / CHUNK; ++c) {
+      product ^= subsets[c][(digits >> (c * CHUNK)) & ((1u << CHUNK) - 1)];
+    }
     v[k] = static_cast<int>(product);
   }
-  return shift;
+  return static_cast<int>(shift);
 }
 
-UpperScrambling draw_upper_scrambling(int* seed) {
+void draw_upper_scrambling(int* seed, UpperScrambling& upper) {
   int matrix[MAX_DIGITS * MAX_DIGITS];
   int shift[MAX_DIGITS];
   draw_upper_triangular(MAX_BITS, matrix, shift, seed);
-  UpperScrambling upper{};
-  for (int k = 1; k <= MAX_BITS; ++k) {
-    for (int l = 1; l < k; ++l) {
-      if (matrix[(l - 1) + (k - 1) * MAX_DIGITS]) upper.earlier[k - 1] |= 1u << (l - 1);
+  for (int k = 0; k < MAX_BITS; ++k) {
+    for (int l = 0; l < MAX_BITS; ++l) {
+      upper.earlier[k][l] = l < k ? all_ones_if(matrix[l + k * MAX_DIGITS] & 1) : 0u;
     }
+    upper.shift[k] = all_ones_if(shift[k] & 1);
   }
-  for (int l = 1; l <= MAX_BITS; ++l) {
-    if (shift[l - 1]) upper.shift |= 1u << (l - 1);
-  }
-  return upper;
 }
 
 int scramble_upper(const UpperScrambling& upper, int w[MAX_BITS]) {
-  int input[MAX_BITS];
-  for (int l = 0; l < MAX_BITS; ++l) input[l] = w[l];
-  int g = 0;
-  for (int l = 0; l < MAX_BITS; ++l) {
-    if ((upper.shift >> l) & 1u) g ^= input[l];
-  }
+  unsigned input[MAX_BITS];
+  for (int l = 0; l < MAX_BITS; ++l) input[l] = static_cast<unsigned>(w[l]);
+  unsigned g = 0;
+  for (int l = 0; l < MAX_BITS; ++l) g ^= input[l] & upper.shift[l];
   for (int k = 1; k < MAX_BITS; ++k) {
-    int value = input[k];
-    for (int l = 0; l < k; ++l) {
-      if ((upper.earlier[k] >> l) & 1u) value ^= input[l];
-    }
-    w[k] = value;
+    unsigned value = input[k];
+    for (int l = 0; l < k; ++l) value ^= input[l] & upper.earlier[k][l];
+    w[k] = static_cast<int>(value);
   }
-  return g;
+  return static_cast<int>(g);
 }
 
 }  // namespace lodiseq

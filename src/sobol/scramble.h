@@ -8,21 +8,36 @@
 
 namespace lodiseq {
 
-// Owen-type stage: draws the coordinate's lower-triangular matrix L (465
-// bits from seed) and replaces each direction integer by L times its digit
-// vector over GF(2). Returns the coordinate's digital shift.
-int scramble_lower(int v[MAX_BITS], int* seed);
+// Bits drawn for one coordinate's lower-triangular matrix and shift.
+constexpr int LOWER_DRAWS = MAX_BITS * (MAX_BITS + 1) / 2;  // 465
+// Coordinates whose draws are generated side by side.
+constexpr int LOWER_LANES = 8;
+
+// The lower-stage bits of `count` (at most LOWER_LANES) consecutive
+// coordinates, in each coordinate's draw order, starting from a reduced
+// seed. Each coordinate's stream starts LOWER_DRAWS steps after the one
+// before, so the streams can be stepped side by side, which hides the
+// generator's latency. Returns the seed after the last coordinate's draws.
+struct LowerBits {
+  unsigned char bit[LOWER_LANES][LOWER_DRAWS];
+};
+int draw_lower_bits(int reduced_seed, int count, LowerBits& bits);
+
+// Owen-type stage of one coordinate from its drawn bits: each direction
+// integer becomes L times its digit vector over GF(2). Returns the
+// coordinate's digital shift.
+int scramble_lower(const unsigned char bits[LOWER_DRAWS], int v[MAX_BITS]);
 
 // The Faure-Tezuka matrix U, shared by all coordinates, in the form its
 // product needs: since U is unit upper-triangular, column k of the product
 // is W(k) XOR the W(l), l < k, with U(l, k) = 1.
 struct UpperScrambling {
-  unsigned earlier[MAX_BITS];  // bit l - 1 of earlier[k - 1]: U(l, k) = 1, l < k
-  unsigned shift;              // bit l - 1: shift digit f(l) = 1
+  unsigned earlier[MAX_BITS][MAX_BITS];  // earlier[k][l], l < k: all ones where U(l+1, k+1) = 1
+  unsigned shift[MAX_BITS];              // all ones where the shift digit f(l+1) = 1
 };
 
 // Draws U and its shift bits (465 bits from seed).
-UpperScrambling draw_upper_scrambling(int* seed);
+void draw_upper_scrambling(int* seed, UpperScrambling& upper);
 
 // Replaces w by its product with U, computed from the values before the
 // stage, and returns g, the XOR of the inputs whose shift bit is set.

@@ -9,8 +9,8 @@ namespace lodiseq {
 
 constexpr int UNIS_MULTIPLIER = 16807;
 constexpr int UNIS_MODULUS = 2147483647;
-constexpr int UNIS_QUOTIENT = 127773;   // UNIS_MODULUS / UNIS_MULTIPLIER
-constexpr int UNIS_REMAINDER = 2836;    // UNIS_MODULUS % UNIS_MULTIPLIER
+constexpr int UNIS_QUOTIENT = 127773;  // UNIS_MODULUS / UNIS_MULTIPLIER
+constexpr int UNIS_REMAINDER = 2836;   // UNIS_MODULUS % UNIS_MULTIPLIER
 // Ten decimal digits, slightly below 1 / (2^31 - 1): bit pattern
 // 0x3E000000001C5F68. The bits drawn depend on exactly this value.
 constexpr double UNIS_FACTOR = 4.656612875e-10;
@@ -33,6 +33,29 @@ inline int next_reduced_seed(int seed) {
   unsigned long long t = (product & 0x7fffffffu) + (product >> 31);
   if (t >= static_cast<unsigned>(UNIS_MODULUS)) t -= static_cast<unsigned>(UNIS_MODULUS);
   return static_cast<int>(t);
+}
+
+// a b mod (2^31 - 1) for reduced a and b, folding twice by 2^31 = 1.
+inline int multiply_reduced(int a, int b) {
+  const unsigned long long m = static_cast<unsigned>(UNIS_MODULUS);
+  unsigned long long t =
+      static_cast<unsigned long long>(static_cast<unsigned>(a)) * static_cast<unsigned>(b);
+  t = (t & m) + (t >> 31);
+  t = (t & m) + (t >> 31);
+  if (t >= m) t -= m;
+  return static_cast<int>(t);
+}
+
+// The multiplier of n steps at once: the seed n draws later is
+// multiply_reduced(seed, multiplier_of_steps(n)).
+constexpr int multiplier_of_steps(int n) {
+  unsigned long long result = 1;
+  unsigned long long base = UNIS_MULTIPLIER;
+  for (; n > 0; n >>= 1) {
+    if (n & 1) result = result * base % static_cast<unsigned>(UNIS_MODULUS);
+    base = base * base % static_cast<unsigned>(UNIS_MODULUS);
+  }
+  return static_cast<int>(result);
 }
 
 // Any seed as its residue in 0 .. 2^31 - 2: the generator's next value is

@@ -1,11 +1,12 @@
 // Invariants of the compiled direction-number tables, checked against the
 // published rows and against primitivity computed here over GF(2).
+#include "sobol/direction_table.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <set>
 #include <vector>
 
-#include "sobol/direction_table.h"
 #include "test_support.h"
 
 namespace {
@@ -106,7 +107,7 @@ TEST(DirectionTable, OrderIsTheBratleyFoxFortyThenIncreasing) {
   for (int j = 41; j <= lodiseq::MAX_DIMENSION; ++j) {
     ASSERT_EQ(primitive_polynomial(j), rest[j - 41]) << j;
   }
-  const int telling[][2] = {{41, 301},  {53, 501},   {54, 529},   {102, 1033},
+  const int telling[][2] = {{41, 301},   {53, 501},   {54, 529},   {102, 1033},
                             {162, 2053}, {338, 4179}, {482, 8219}, {1111, 16381}};
   for (const auto& t : telling) EXPECT_EQ(primitive_polynomial(t[0]), t[1]) << t[0];
 }

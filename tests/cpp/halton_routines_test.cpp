@@ -14,8 +14,7 @@ using lodiseq_test::Guarded;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 struct HaltonSequence {
-  explicit HaltonSequence(int d)
-      : dimension(d), bases(d > 1 ? d : 1), state(d > 0 ? d : 0, 0.5) {}
+  explicit HaltonSequence(int d) : dimension(d), bases(d > 1 ? d : 1), state(d > 0 ? d : 0, 0.5) {}
 
   void initialise() { inithalton_(&dimension, state.data(), bases.data(), &offset); }
   void step() { nexthalton_(&dimension, state.data(), bases.data(), &offset); }
@@ -80,8 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BasesCase{1, {2}, 2}, BasesCase{2, {2, 3}, 3},
                       BasesCase{5, {2, 3, 5, 7, 11}, 11}, BasesCase{10, {2, 3, 5, 7}, 29},
                       BasesCase{20, {2, 3, 5, 7}, 71}, BasesCase{1000, {2, 3, 5, 7}, 7919},
-                      BasesCase{1111, {2, 3, 5, 7}, 8933},
-                      BasesCase{10000, {2, 3, 5, 7}, 104729},
+                      BasesCase{1111, {2, 3, 5, 7}, 8933}, BasesCase{10000, {2, 3, 5, 7}, 104729},
                       BasesCase{100000, {2, 3, 5, 7}, 1299709}));
 
 TEST(HaltonDriver, SixPointsInTwoDimensions) {
@@ -98,12 +96,12 @@ TEST(HaltonDriver, SixPointsInTwoDimensions) {
 TEST(HaltonDriver, FiveDimensionsUniformAndNormal) {
   HaltonSequence h(5);
   const std::vector<double> p = h.draw(3, 1);
-  expect_same_row(row(p, 3, 0), {0.5, 0.3333333333333333, 0.2, 0.14285714285714285,
-                                 0.09090909090909091});
+  expect_same_row(row(p, 3, 0),
+                  {0.5, 0.3333333333333333, 0.2, 0.14285714285714285, 0.09090909090909091});
   EXPECT_SAME_DOUBLE(p[2 + 3 * 2], 0.6000000000000001);  // digit 3 times the factor 0.2
   const std::vector<double> z = h.draw(1, 1, 1);
-  expect_same_row(z, {0.0, -0.43072733539499586, -0.8416212414824067, -1.067570529084071,
-                      -1.335177752345793});
+  expect_same_row(
+      z, {0.0, -0.43072733539499586, -0.8416212414824067, -1.067570529084071, -1.335177752345793});
 }
 
 TEST(HaltonDriver, TwoDimensionsNormal) {
@@ -141,21 +139,23 @@ TEST_P(HaltonStep, GivesThePointForTheOffset) {
 
 INSTANTIATE_TEST_SUITE_P(
     KnownPoints, HaltonStep,
-    ::testing::Values(
-        StepCase{{2, 3, 5}, 10, {0.3125, 0.37037037037037035, 0.08}, 11},
-        // The order of the digit arithmetic fixes the last bit.
-        StepCase{{3}, 5, {0.7777777777777777}, 6},
-        StepCase{{3}, 81, {0.004115226337448559}, 82},
-        StepCase{{2}, 1048576, {4.76837158203125e-07}, 1048577},
-        StepCase{{2}, 1048575, {0.9999990463256836}, 1048576},
-        StepCase{{2, 3, 5}, 0, {0.0, 0.0, 0.0}, 1},
-        // A negative index mirrors the radical inverse of its absolute value.
-        StepCase{{2, 3, 5}, -6, {-0.375, -0.2222222222222222, -0.24000000000000002}, -5},
-        StepCase{{2}, INT_MAX, {1.0 - std::ldexp(1.0, -31)}, INT_MIN},
-        StepCase{{2}, INT_MIN, {-std::ldexp(1.0, -32)}, INT_MIN + 1},
-        // A base below 2 has no radical inverse: NaN, not a hang or a trap.
-        StepCase{{2, 1, 0, -1, -2, INT_MIN, 3}, 7,
-                 {0.875, kNaN, kNaN, kNaN, kNaN, kNaN, 0.5555555555555556}, 8}));
+    ::testing::Values(StepCase{{2, 3, 5}, 10, {0.3125, 0.37037037037037035, 0.08}, 11},
+                      // The order of the digit arithmetic fixes the last bit.
+                      StepCase{{3}, 5, {0.7777777777777777}, 6},
+                      StepCase{{3}, 81, {0.004115226337448559}, 82},
+                      StepCase{{2}, 1048576, {4.76837158203125e-07}, 1048577},
+                      StepCase{{2}, 1048575, {0.9999990463256836}, 1048576},
+                      StepCase{{2, 3, 5}, 0, {0.0, 0.0, 0.0}, 1},
+                      // A negative index mirrors the radical inverse of its absolute value.
+                      StepCase{
+                          {2, 3, 5}, -6, {-0.375, -0.2222222222222222, -0.24000000000000002}, -5},
+                      StepCase{{2}, INT_MAX, {1.0 - std::ldexp(1.0, -31)}, INT_MIN},
+                      StepCase{{2}, INT_MIN, {-std::ldexp(1.0, -32)}, INT_MIN + 1},
+                      // A base below 2 has no radical inverse: NaN, not a hang or a trap.
+                      StepCase{{2, 1, 0, -1, -2, INT_MIN, 3},
+                               7,
+                               {0.875, kNaN, kNaN, kNaN, kNaN, kNaN, 0.5555555555555556},
+                               8}));
 
 TEST(HaltonDriver, BoundsOfTheTransformAtFarIndices) {
   HaltonSequence h(1);

@@ -1,7 +1,8 @@
 // The prime search behind the Halton bases, where no caller can reach it.
+#include "halton/prime_bases.h"
+
 #include <vector>
 
-#include "halton/prime_bases.h"
 #include "test_support.h"
 
 namespace {

@@ -21,8 +21,7 @@ __attribute__((visibility("default"))) int R_registerRoutines(
   return 1;
 }
 
-__attribute__((visibility("default"))) Rboolean R_useDynamicSymbols(DllInfo* info,
-                                                                     Rboolean value) {
+__attribute__((visibility("default"))) Rboolean R_useDynamicSymbols(DllInfo* info, Rboolean value) {
   ++record.dynamic_symbol_calls;
   record.dynamic_symbol_dll = info;
   record.dynamic_symbol_value = value;

@@ -88,7 +88,8 @@ inline void scramble(int d, std::vector<int>& v, std::vector<int>& start, int mo
       for (int k = 1; k <= 30; ++k) {
         int value = 0;
         for (int j = 1; j <= 30; ++j) {
-          const int both = v[(i - 1) + (k - 1) * d] & lower_store[(i - 1) + (j - 1) * kMaxDimension];
+          const int both =
+              v[(i - 1) + (k - 1) * d] & lower_store[(i - 1) + (j - 1) * kMaxDimension];
           int count = 0;
           for (int b = 0; b <= 29; ++b) count += (both >> b) & 1;
           value += (count % 2) << (30 - j);
@@ -116,7 +117,8 @@ inline void scramble(int d, std::vector<int>& v, std::vector<int>& start, int mo
         int value = 0;
         for (int j = 1; j <= 30; ++j) {
           int sum = 0;
-          for (int l = 1; l <= 30; ++l) sum += store(i, j, l) * upper[(l - 1) + (k - 1) * kMaxDigits];
+          for (int l = 1; l <= 30; ++l)
+            sum += store(i, j, l) * upper[(l - 1) + (k - 1) * kMaxDigits];
           value += (sum % 2) << (30 - j);
         }
         out[(i - 1) + (k - 1) * d] = value;

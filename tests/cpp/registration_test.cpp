@@ -31,8 +31,7 @@ TEST(Registration, RegistersOneCAndOneFortranRoutineAndKeepsDynamicLookup) {
 
   ASSERT_NE(r.fortran_routines, nullptr);
   EXPECT_STREQ(r.fortran_routines[0].name, "sobol_f");
-  EXPECT_EQ(reinterpret_cast<void*>(r.fortran_routines[0].fun),
-            reinterpret_cast<void*>(&sobol_f_));
+  EXPECT_EQ(reinterpret_cast<void*>(r.fortran_routines[0].fun), reinterpret_cast<void*>(&sobol_f_));
   EXPECT_EQ(r.fortran_routines[0].numArgs, 11);
   EXPECT_EQ(r.fortran_routines[0].types, nullptr);
   EXPECT_EQ(r.fortran_routines[1].name, nullptr);

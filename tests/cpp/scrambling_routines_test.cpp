@@ -115,14 +115,15 @@ TEST_P(SgenscrmlFrom4711, GivesThePublishedMatrices) {
 
 INSTANTIATE_TEST_SUITE_P(
     Published, SgenscrmlFrom4711,
-    ::testing::Values(
-        LowerCase{4, 4, 2, {{8, 12, 10, 1}, {8, 12, 6, 13}}, {4, 10}, 1919379974},
-        LowerCase{3, 4, 2, {{8, 4, 2}, {8, 4, 14}}, {0, 1}, 2084194753},
-        LowerCase{4, 0, 2, {{0, 0, 0, 0}, {0, 0, 0, 0}}, {0, 12}, 282783152},
-        LowerCase{30, 30, 1,
-                  {{536870912, 268435456, 939524096, 335544320, 771751936}},
-                  {327768186},
-                  1006299458}));
+    ::testing::Values(LowerCase{4, 4, 2, {{8, 12, 10, 1}, {8, 12, 6, 13}}, {4, 10}, 1919379974},
+                      LowerCase{3, 4, 2, {{8, 4, 2}, {8, 4, 14}}, {0, 1}, 2084194753},
+                      LowerCase{4, 0, 2, {{0, 0, 0, 0}, {0, 0, 0, 0}}, {0, 12}, 282783152},
+                      LowerCase{30,
+                                30,
+                                1,
+                                {{536870912, 268435456, 939524096, 335544320, 771751936}},
+                                {327768186},
+                                1006299458}));
 
 TEST(ScramblingMatrices, SeedZeroGivesIdentitiesAndZeroShifts) {
   for (int start : {0, 2147483647, -2147483647}) {

@@ -29,12 +29,11 @@ struct SobolSequence {
 
   // One driver call; returns the npoints x dimension matrix, column-major.
   std::vector<double> draw(int npoints, int init = 0, int transform = 0) {
-    const std::size_t n = npoints > 0 && dimension > 0
-                              ? static_cast<std::size_t>(npoints) * dimension
-                              : 0;
+    const std::size_t n =
+        npoints > 0 && dimension > 0 ? static_cast<std::size_t>(npoints) * dimension : 0;
     Guarded<double> points(n);
-    sobol_f_(points.data(), &npoints, &dimension, state.data(), &scale, &counter,
-             directions.data(), &scrambling, &seed, &init, &transform);
+    sobol_f_(points.data(), &npoints, &dimension, state.data(), &scale, &counter, directions.data(),
+             &scrambling, &seed, &init, &transform);
     points_intact = points.intact();
     return points.values();
   }

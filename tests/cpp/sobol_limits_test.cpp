@@ -89,8 +89,7 @@ TEST_P(SobolCounterOutOfRange, StepGivesNaNAndCountsWithoutOverflow) {
 INSTANTIATE_TEST_SUITE_P(Counters, SobolCounterOutOfRange,
                          ::testing::Values(CounterCase{(1 << 30) - 1, 1 << 30},
                                            CounterCase{1 << 30, (1 << 30) + 1},
-                                           CounterCase{INT_MAX, INT_MAX},
-                                           CounterCase{-1, 0},
+                                           CounterCase{INT_MAX, INT_MAX}, CounterCase{-1, 0},
                                            CounterCase{INT_MIN, INT_MIN + 1}));
 
 struct StateCase {

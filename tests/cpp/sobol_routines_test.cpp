@@ -66,9 +66,8 @@ TEST(SobolInitialise, EveryDirectionNumberIsOddAndBelowTwoToTheK) {
 }
 
 const double kEightPoints[8][3] = {
-    {0.5, 0.5, 0.5},         {0.75, 0.25, 0.75},      {0.25, 0.75, 0.25},
-    {0.375, 0.375, 0.625},   {0.875, 0.875, 0.125},   {0.625, 0.125, 0.375},
-    {0.125, 0.625, 0.875},   {0.1875, 0.3125, 0.3125},
+    {0.5, 0.5, 0.5},       {0.75, 0.25, 0.75},    {0.25, 0.75, 0.25},    {0.375, 0.375, 0.625},
+    {0.875, 0.875, 0.125}, {0.625, 0.125, 0.375}, {0.125, 0.625, 0.875}, {0.1875, 0.3125, 0.3125},
 };
 
 TEST(SobolDriver, FirstEightPointsInThreeDimensionsColumnByColumn) {
@@ -138,9 +137,7 @@ TEST(SobolDriver, LeadingPointsStratifyEveryCoordinate) {
   for (int n = 1; n <= 10; ++n) expect_stratified(1111, n);
 }
 
-TEST(SobolDriver, LongRunsStratifyTheFirstCoordinates) {
-  expect_stratified(16, 20);
-}
+TEST(SobolDriver, LongRunsStratifyTheFirstCoordinates) { expect_stratified(16, 20); }
 
 TEST(SobolDriver, NoPointsStillInitialises) {
   SobolSequence s(3);

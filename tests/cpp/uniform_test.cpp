@@ -1,8 +1,9 @@
 // The generator's constants and the bit draw, where no exported routine
 // shows them directly.
+#include "sobol/uniform.h"
+
 #include <cstdint>
 
-#include "sobol/uniform.h"
 #include "test_support.h"
 
 namespace {
@@ -32,8 +33,9 @@ TEST(Uniform, FirstTwentyBitDrawsFrom4711) {
 // The folded 64-bit step used in the draw loops agrees with Schrage's
 // decomposition from every seed, once the seed is reduced.
 TEST(Uniform, ReducedStepAgreesWithSchrage) {
-  const int edges[] = {0, 1, -1, 2, 127773, -127773, 2147483646, 2147483647, -2147483647,
-                       -2147483647 - 1, 1073741824, -1073741824};
+  const int edges[] = {0,          1,          -1,         2,           127773,
+                       -127773,    2147483646, 2147483647, -2147483647, -2147483647 - 1,
+                       1073741824, -1073741824};
   for (int seed : edges) {
     const int reduced = lodiseq::reduced_seed(seed);
     EXPECT_TRUE(reduced >= 0 && reduced < lodiseq::UNIS_MODULUS) << seed;
