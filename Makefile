@@ -4,24 +4,33 @@
 VERSION := $(shell sed -n 's/^Version: *//p' DESCRIPTION)
 TARBALL := build/lodiseq_$(VERSION).tar.gz
 R_LIB := $(CURDIR)/.lib
-SOURCES := DESCRIPTION NAMESPACE $(wildcard R/*.R man/*.Rd tests/*.R tests/testthat/*.R) \
+SOURCES := DESCRIPTION NAMESPACE configure cleanup \
+           $(wildcard R/*.R man/*.Rd man/figures/* tests/*.R tests/testthat/*.R) \
            $(shell find src -name '*.cpp' -o -name '*.h' -o -name 'Makevars*' -o -name '*.def')
 
-R_PACKAGES := r-base-dev r-cran-testthat
+R_PACKAGES := r-base-dev r-cran-testthat r-cran-callr r-cran-future.apply
+# R CMD check --as-cran: the PDF manual, the HTML manual and the configure
+# script's portability check.
+CHECK_PACKAGES := texlive-latex-base texlive-latex-recommended texlive-fonts-recommended \
+                  tidy devscripts qpdf
 CPP_PACKAGES := g++ cmake libgtest-dev python3
 # Every C++ test build; each must reproduce every known value bit for bit.
 CPP_FLAVOURS := O2 native
 
-RTEST = Rscript -e 'testthat::test_dir("tests/testthat", package = "lodiseq", \
+# NOT_CRAN: run the tests that start worker processes, skipped on CRAN.
+RTEST = NOT_CRAN=true Rscript -e 'testthat::test_dir("tests/testthat", package = "lodiseq", \
           load_package = "installed", stop_on_failure = TRUE)'
 
-.PHONY: all setup setup-r setup-cpp install demo test test-cpp test-r test-r-native clean
+.PHONY: all setup setup-r setup-check setup-cpp install demo figure test test-cpp test-r \
+        test-r-native check clean
 
 all: install
 
-setup: setup-r setup-cpp
+setup: setup-r setup-check setup-cpp
 setup-r:
 	sh tools/setup.sh $(R_PACKAGES)
+setup-check:
+	sh tools/setup.sh $(CHECK_PACKAGES)
 setup-cpp:
 	sh tools/setup.sh $(CPP_PACKAGES)
 
@@ -35,10 +44,13 @@ $(R_LIB)/lodiseq/DESCRIPTION: $(TARBALL)
 
 install: setup-r $(R_LIB)/lodiseq/DESCRIPTION
 
-demo: install
+demo: setup-cpp install
 	R_LIBS=$(R_LIB) Rscript tools/demo.R
 
-test: setup test-cpp test-r test-r-native
+figure: install
+	R_LIBS=$(R_LIB) Rscript tools/make_figure.R
+
+test: setup test-cpp test-r test-r-native check
 
 build/cpp-O2/CMakeCache.txt: CPP_FLAGS = -O2
 build/cpp-native/CMakeCache.txt: CPP_FLAGS = -O3 -march=native
@@ -62,6 +74,17 @@ test-r-native: setup-r $(TARBALL)
 	R_MAKEVARS_USER=$(CURDIR)/build/native.mk \
 	  R CMD INSTALL --library=build/lib-native $(TARBALL)
 	R_LIBS=$(CURDIR)/build/lib-native $(RTEST)
+
+# R CMD check --as-cran on the built tarball; a WARNING or an ERROR fails.
+# This machine has no network: the checks that would query CRAN or a time
+# server are turned off, and the manual is set in Times (R's default font
+# for it, inconsolata, is not in Debian's smaller TeX packages).
+check: setup-r setup-check $(TARBALL)
+	cd build && rm -rf lodiseq.Rcheck && \
+	  R_RD4PDF=times,hyper _R_CHECK_CRAN_INCOMING_REMOTE_=false _R_CHECK_SYSTEM_CLOCK_=false \
+	  R CMD check --as-cran $(notdir $(TARBALL)) || exit 1; \
+	  status=$$(grep '^Status:' lodiseq.Rcheck/00check.log); echo "R CMD check: $$status"; \
+	  case "$$status" in *WARNING*|*ERROR*) exit 1;; esac
 
 clean:
 	rm -rf build .lib

@@ -1,13 +1,3 @@
-eight_points <- matrix(c(
-  0.5,    0.5,    0.5,
-  0.75,   0.25,   0.75,
-  0.25,   0.75,   0.25,
-  0.375,  0.375,  0.625,
-  0.875,  0.875,  0.125,
-  0.625,  0.125,  0.375,
-  0.125,  0.625,  0.875,
-  0.1875, 0.3125, 0.3125), ncol = 3, byrow = TRUE)
-
 test_that("sobol_f gives the first eight points in three dimensions", {
   r <- sobol_call(8, 3)
   expect_identical(sobol_matrix(r), eight_points)

@@ -26,3 +26,21 @@ sobol_continue <- function(previous, npoints, transform = 0L, init = 0L) {
 sobol_matrix <- function(result) {
   matrix(result$points, nrow = result$npoints, ncol = result$dimension)
 }
+
+# The first eight unscrambled Sobol points in three dimensions.
+eight_points <- matrix(c(
+  0.5,    0.5,    0.5,
+  0.75,   0.25,   0.75,
+  0.25,   0.75,   0.25,
+  0.375,  0.375,  0.625,
+  0.875,  0.875,  0.125,
+  0.625,  0.125,  0.375,
+  0.125,  0.625,  0.875,
+  0.1875, 0.3125, 0.3125), ncol = 3, byrow = TRUE)
+
+# Point k of the unscrambled one-dimensional Sobol sequence, from its Gray
+# code: the bits of gray(k), mirrored about the binary point.
+gray_point <- function(k) {
+  g <- bitwXor(k, bitwShiftR(k, 1L))
+  sum(2^-(which(bitwAnd(g, bitwShiftL(1L, 0:29)) != 0L)))
+}

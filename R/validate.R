@@ -1,0 +1,87 @@
+# Argument checks. Every exported function checks all of its arguments here
+# before it calls the library or changes a generator, and stops with a
+# message that names the argument, what is allowed and what was given.
+
+abort <- function(...) stop(paste0(...), call. = FALSE)
+
+# A short description of what the caller passed, for error messages.
+describe <- function(x) {
+  if (is.null(x)) return("NULL")
+  if (is.environment(x)) return("an environment")
+  if (is.function(x)) return("a function")
+  if (length(x) != 1L) {
+    return(sprintf("a %s vector of length %d", class(x)[1L], length(x)))
+  }
+  if (is.character(x)) return(encodeString(x, quote = "\""))
+  if (is.numeric(x) || is.logical(x)) return(format(x, digits = 15))
+  sprintf("an object of class %s", class(x)[1L])
+}
+
+is_whole_number <- function(x) {
+  is.numeric(x) && length(x) == 1L && !is.na(x) && is.finite(x) && x == trunc(x)
+}
+
+# One whole number from `lower` to `upper`, returned as a double so that
+# values beyond R's integer range compare correctly.
+check_whole <- function(x, name, lower, upper, what = NULL) {
+  range <- sprintf("from %s to %s", format(lower, scientific = FALSE, big.mark = ""),
+                   format(upper, scientific = FALSE, big.mark = ""))
+  if (!is_whole_number(x) || x < lower || x > upper) {
+    abort("`", name, "` must be a single whole number ", range,
+          if (!is.null(what)) paste0(" (", what, ")"), ", not ", describe(x), ".")
+  }
+  as.double(x)
+}
+
+check_flag <- function(x, name) {
+  if (!is.logical(x) || length(x) != 1L || is.na(x)) {
+    abort("`", name, "` must be TRUE or FALSE, not ", describe(x), ".")
+  }
+  x
+}
+
+SCRAMBLINGS <- c("none", "owen", "faure-tezuka", "owen-faure-tezuka")
+
+# The scrambling mode, by name or as the library's code 0 to 3.
+check_scrambling <- function(x) {
+  if (is.character(x) && length(x) == 1L && !is.na(x) && x %in% SCRAMBLINGS) {
+    return(match(x, SCRAMBLINGS) - 1L)
+  }
+  if (is_whole_number(x) && x >= 0 && x <= 3) return(as.integer(x))
+  abort("`scrambling` must be one of ", paste0("\"", SCRAMBLINGS, "\"", collapse = ", "),
+        " or a code 0 to 3, not ", describe(x), ".")
+}
+
+INTEGER_MIN <- -2147483648
+INTEGER_MAX <- 2147483647
+
+# A seed for the uniform generator: every 32-bit value is accepted.
+check_seed <- function(x) {
+  check_whole(x, "seed", INTEGER_MIN, INTEGER_MAX, "a 32-bit integer")
+}
+
+# The largest Sobol dimension, and the largest Halton dimension whose prime
+# bases all fit in an Integer (there are 105097565 primes below 2^31).
+MAX_SOBOL_DIMENSION <- 1111
+MAX_HALTON_DIMENSION <- 105097565
+
+# A Sobol sequence yields 2^30 - 1 points after its initialisation; a Halton
+# index stays at most 2^31 - 1.
+SOBOL_POINTS <- 1073741823
+HALTON_LAST_INDEX <- 2147483647
+
+# R's longest vector.
+MAX_LENGTH <- 2^52 - 1
+
+check_count <- function(n, left, dimension) {
+  n <- check_whole(n, "n", 0, INTEGER_MAX, "the number of points")
+  if (n > left) {
+    abort("`n` is ", format(n, scientific = FALSE), " but the generator has only ",
+          format(left, scientific = FALSE), " points left; see qmc_reset().")
+  }
+  if (n * dimension > MAX_LENGTH) {
+    abort("`n` times the dimension (", format(n * dimension, scientific = FALSE),
+          ") is longer than R's longest vector.")
+  }
+  n
+}

@@ -1,0 +1,17 @@
+// Build-wide guards. Every result of the library is fixed to the last bit,
+// which holds only for IEEE-754 binary64 arithmetic rounded operation by
+// operation, with NaN kept, on 32-bit two's-complement Integers. Flags that
+// reassociate, replace divisions or assume finite values change results
+// (or drop the NaN guards), so the build stops instead. Every object of the
+// library is compiled with the same flags as this one.
+#include <climits>
+#include <limits>
+
+static_assert(std::numeric_limits<double>::is_iec559, "lodiseq needs IEEE-754 doubles");
+static_assert(sizeof(int) == 4 && INT_MIN == -INT_MAX - 1,
+              "lodiseq needs 32-bit two's-complement int");
+
+#if defined(__FAST_MATH__) || defined(__ASSOCIATIVE_MATH__) || defined(__RECIPROCAL_MATH__) || \
+    (defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__)
+#error "lodiseq must not be built with -ffast-math or its parts: they change the results"
+#endif

@@ -1,0 +1,145 @@
+# Every argument is checked before the library is called or a generator
+# changes, with an error that names the argument and what is allowed.
+
+snapshot <- function(g) as.list.environment(g, all.names = TRUE, sorted = TRUE)
+
+not_whole <- list(1.5, NA, NA_integer_, NaN, Inf, -Inf, "3", TRUE, c(1, 2), numeric(0),
+                  NULL, list(1), 1i)
+
+test_that("dimension must be a whole number in range", {
+  for (bad in c(not_whole, list(0, -1, 1112, 2^40))) {
+    expect_error(sobol_generator(bad), "`dimension` must be a single whole number from 1 to 1111")
+    expect_error(sobol_points(1, bad), "`dimension` must be a single whole number from 1 to 1111")
+  }
+  for (bad in c(not_whole, list(0, -3, 105097566))) {
+    expect_error(halton_generator(bad), "`dimension` must be a single whole number from 1 to 105097565")
+    expect_error(halton_points(1, bad), "`dimension` must be a single whole number")
+  }
+  expect_error(sobol_generator(0), "not 0\\.$")
+  expect_error(sobol_generator(c(3, 4)), "not a numeric vector of length 2")
+})
+
+test_that("scrambling must name a mode or give its code", {
+  for (bad in list("random", "Owen", NA, NA_character_, 4, -1, 1.5, TRUE, c("owen", "none"),
+                   character(0), NULL)) {
+    expect_error(sobol_generator(2, bad), "`scrambling` must be one of \"none\", \"owen\"")
+    expect_error(sobol_points(1, 2, bad), "`scrambling` must be one of")
+  }
+})
+
+test_that("seed must be a 32-bit whole number", {
+  for (bad in c(list(2^31, -2^31 - 1, 1.5, NA, "1", Inf, c(1, 2), TRUE), list(numeric(0)))) {
+    expect_error(sobol_generator(2, "owen", seed = bad),
+                 "`seed` must be a single whole number from -2147483648 to 2147483647")
+    expect_error(sobol_points(1, 2, "owen", seed = bad), "`seed` must be")
+  }
+})
+
+test_that("n must be a non-negative whole number within what is left", {
+  for (bad in c(not_whole, list(-1, 2^31))) {
+    for (g in list(sobol_generator(2), halton_generator(2))) {
+      expect_error(qmc_draw(g, bad), "`n` must be a single whole number from 0 to 2147483647")
+      expect_error(qmc_skip(g, bad), "`n` must be a single whole number")
+    }
+    expect_error(sobol_points(bad, 2), "`n` must be")
+    expect_error(halton_points(bad, 2), "`n` must be")
+  }
+  expect_error(qmc_draw(sobol_generator(1), 1073741824),
+               "`n` is 1073741824 but the generator has only 1073741823 points left")
+  expect_error(sobol_points(1073741824, 1), "only 1073741823 points left")
+  expect_error(qmc_skip(halton_generator(1), 2147483648), "`n` must be")
+  expect_error(halton_points(2147483647, 105097565), "longer than R's longest vector")
+})
+
+test_that("normal must be TRUE or FALSE", {
+  for (bad in list(NA, "yes", 1, 0, c(TRUE, FALSE), NULL, logical(0))) {
+    expect_error(qmc_draw(sobol_generator(2), 1, normal = bad), "`normal` must be TRUE or FALSE")
+    expect_error(sobol_points(1, 2, normal = bad), "`normal` must be TRUE or FALSE")
+    expect_error(halton_points(1, 2, normal = bad), "`normal` must be TRUE or FALSE")
+  }
+})
+
+test_that("generator must be a generator", {
+  for (bad in list(NULL, 1, "sobol", list(kind = "sobol"), new.env(),
+                   structure(list(), class = "lodiseq_generator"))) {
+    for (f in list(qmc_draw, qmc_skip)) expect_error(f(bad, 1), "`generator` must be a generator")
+    expect_error(qmc_clone(bad), "`generator` must be a generator")
+    expect_error(qmc_position(bad), "`generator` must be a generator")
+    expect_error(qmc_reset(bad), "`generator` must be a generator")
+  }
+})
+
+tamperings <- list(
+  sobol = list(
+    kind = list("kind", "quasi"), dimension_type = list("dimension", 3),
+    dimension = list("dimension", 4L), scrambling = list("scrambling", 7L),
+    seed = list("seed", 1.5), state_type = list("state", c(1L, 0L, 0L)),
+    state_length = list("state", c(0.5, 0.5)), state_nan = list("state", c(NaN, 0, 0)),
+    state_range = list("state", c(2, 0, 0)), scale = list("scale", 1024L),
+    counter_type = list("counter", 3), counter_na = list("counter", NA_integer_),
+    counter_range = list("counter", 1073741824L), counter_negative = list("counter", -1L),
+    directions_type = list("directions", as.double(1:90)),
+    directions_length = list("directions", 1:60), directions_na = list("directions", c(NA, 2:90)),
+    directions_range = list("directions", c(-1L, 2:90)), missing = list("directions", NULL)),
+  halton = list(
+    bases_type = list("bases", c(2, 3, 5)), bases_length = list("bases", c(2L, 3L)),
+    bases_small = list("bases", c(2L, 1L, 5L)), bases_na = list("bases", c(2L, NA, 5L)),
+    offset_zero = list("offset", 0L), offset_type = list("offset", 1),
+    offset_length = list("offset", c(1L, 2L)), dimension = list("dimension", 1111L),
+    kind = list("kind", NULL)))
+
+test_that("a tampered generator is refused, never passed to the library", {
+  for (kind in names(tamperings)) {
+    for (name in names(tamperings[[kind]])) {
+      change <- tamperings[[kind]][[name]]
+      g <- if (kind == "sobol") sobol_generator(3, "owen", seed = 1) else halton_generator(3)
+      if (is.null(change[[2]])) rm(list = change[[1]], envir = g) else assign(change[[1]], change[[2]], g)
+      for (call in list(function() qmc_draw(g, 5), function() qmc_skip(g, 5),
+                        function() qmc_position(g), function() format(g),
+                        function() qmc_reset(g))) {
+        expect_error(call(), "`generator` (is damaged|must be a generator)", info = paste(kind, name))
+      }
+    }
+  }
+})
+
+test_that("a refused call changes nothing in the generator", {
+  for (g in list(sobol_generator(3, "owen-faure-tezuka", seed = 8), halton_generator(3))) {
+    qmc_draw(g, 10, normal = TRUE)
+    before <- snapshot(g)
+    expect_error(qmc_draw(g, -1))
+    expect_error(qmc_draw(g, 5, normal = NA))
+    expect_error(qmc_draw(g, 3e9))
+    expect_error(qmc_skip(g, 2^40))
+    expect_identical(snapshot(g), before)
+  }
+  set.seed(3)
+  rng <- .Random.seed
+  expect_error(sobol_generator(0, "owen"))
+  expect_error(sobol_points(-1, 2, "owen"))
+  expect_identical(.Random.seed, rng)
+})
+
+test_that("an interrupted draw leaves the generator where it was", {
+  g <- sobol_generator(2)
+  qmc_draw(g, 3)
+  before <- snapshot(g)
+  # Let the second native block fail, as an interrupt or a failed allocation would.
+  ns <- asNamespace("lodiseq")
+  original <- get("native_sobol", envir = ns)
+  calls <- 0
+  failing <- function(...) {
+    calls <<- calls + 1
+    if (calls == 2) stop("interrupted")
+    original(...)
+  }
+  unlockBinding("native_sobol", ns)
+  assign("native_sobol", failing, envir = ns)
+  on.exit({
+    assign("native_sobol", original, envir = ns)
+    lockBinding("native_sobol", ns)
+  })
+  expect_error(qmc_draw(g, 100000), "interrupted")
+  expect_identical(calls, 2)
+  expect_identical(snapshot(g), before)
+})
