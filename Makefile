@@ -14,15 +14,27 @@ R_PACKAGES := r-base-dev r-cran-testthat r-cran-callr r-cran-future.apply
 CHECK_PACKAGES := texlive-latex-base texlive-latex-recommended texlive-fonts-recommended \
                   tidy devscripts qpdf
 CPP_PACKAGES := g++ cmake libgtest-dev python3
+CLANG_PACKAGES := clang libclang-rt-14-dev
+CROSS_PACKAGES := g++-aarch64-linux-gnu qemu-user
+VALGRIND_PACKAGES := valgrind
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64 wine64
 # Every C++ test build; each must reproduce every known value bit for bit.
-CPP_FLAVOURS := O2 native
+CPP_FLAVOURS := O0 O2 native
+
+SANITIZERS := -fsanitize=address,undefined
+SANITIZE_FLAGS := -O1 -g -fno-omit-frame-pointer $(SANITIZERS) -fno-sanitize-recover=all
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := $(patsubst tests/fuzz/%.cpp,%,$(wildcard tests/fuzz/fuzz_*.cpp))
+R_INCLUDE = $(shell Rscript --vanilla -e 'cat(R.home("include"))')
 
 # NOT_CRAN: run the tests that start worker processes, skipped on CRAN.
 RTEST = NOT_CRAN=true Rscript -e 'testthat::test_dir("tests/testthat", package = "lodiseq", \
           load_package = "installed", stop_on_failure = TRUE)'
 
-.PHONY: all setup setup-r setup-check setup-cpp install demo figure test test-cpp test-r \
-        test-r-native check clean
+.PHONY: all setup setup-r setup-check setup-cpp setup-clang setup-cross setup-valgrind \
+        install demo figure test test-cpp test-r test-r-native check \
+        reliability check-sanitize fuzz fuzz-corpus check-aarch64 check-valgrind \
+        setup-windows windows clean
 
 all: install
 
@@ -33,6 +45,14 @@ setup-check:
 	sh tools/setup.sh $(CHECK_PACKAGES)
 setup-cpp:
 	sh tools/setup.sh $(CPP_PACKAGES)
+setup-clang: setup-cpp
+	sh tools/setup.sh $(CLANG_PACKAGES)
+setup-cross: setup-cpp setup-r
+	sh tools/setup.sh $(CROSS_PACKAGES)
+setup-valgrind:
+	sh tools/setup.sh $(VALGRIND_PACKAGES)
+setup-windows: setup-cpp setup-r
+	sh tools/setup.sh $(WINDOWS_PACKAGES)
 
 $(TARBALL): $(SOURCES)
 	mkdir -p build
@@ -52,6 +72,7 @@ figure: install
 
 test: setup test-cpp test-r test-r-native check
 
+build/cpp-O0/CMakeCache.txt: CPP_FLAGS = -O0
 build/cpp-O2/CMakeCache.txt: CPP_FLAGS = -O2
 build/cpp-native/CMakeCache.txt: CPP_FLAGS = -O3 -march=native
 build/cpp-%/CMakeCache.txt:
@@ -85,6 +106,83 @@ check: setup-r setup-check $(TARBALL)
 	  R CMD check --as-cran $(notdir $(TARBALL)) || exit 1; \
 	  status=$$(grep '^Status:' lodiseq.Rcheck/00check.log); echo "R CMD check: $$status"; \
 	  case "$$status" in *WARNING*|*ERROR*) exit 1;; esac
+
+# Sanitizers, fuzzing, another processor and valgrind: no input may crash,
+# hang, touch memory it does not own or give other bits elsewhere.
+reliability: check-sanitize fuzz check-aarch64 check-valgrind
+
+# The library and the C++ tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then the concurrency test under ThreadSanitizer.
+check-sanitize: setup-clang
+	CXX=clang++ cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=None -DLODISEQ_SANITIZED=ON \
+	  -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZERS)" \
+	  -DCMAKE_SHARED_LINKER_FLAGS="$(SANITIZERS)"
+	cmake --build build/asan -j2
+	ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --test-dir build/asan --output-on-failure
+	CXX=clang++ cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=None -DLODISEQ_SANITIZED=ON \
+	  -DCMAKE_CXX_FLAGS="-O1 -g -fsanitize=thread" -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread \
+	  -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread
+	cmake --build build/tsan -j2 --target api_tests
+	TSAN_OPTIONS=halt_on_error=1 build/tsan/api_tests --gtest_filter='Concurrency.*'
+
+# Every harness for FUZZ_SECONDS, from the seed corpus in tests/fuzz/corpus;
+# what it finds is kept in build/fuzz/findings.
+fuzz: setup-clang
+	CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=None -DLODISEQ_FUZZ=ON \
+	  -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS) -fsanitize=fuzzer-no-link" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZERS)"
+	cmake --build build/fuzz -j2
+	mkdir -p build/fuzz/findings
+	for target in $(FUZZ_TARGETS); do \
+	  mkdir -p build/fuzz/corpus/$$target tests/fuzz/corpus/$$target && \
+	  build/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=build/fuzz/findings/$$target- \
+	    build/fuzz/corpus/$$target tests/fuzz/corpus/$$target 2> build/fuzz/$$target.log; \
+	  status=$$?; \
+	  echo "$$target: $$(sed -n 's/^stat::number_of_executed_units: *//p' build/fuzz/$$target.log) runs, exit $$status"; \
+	  if [ $$status -ne 0 ]; then tail -40 build/fuzz/$$target.log; exit 1; fi; \
+	done
+
+# Folds what fuzzing found into the committed seed corpus, minimised.
+fuzz-corpus: fuzz
+	for target in $(FUZZ_TARGETS); do \
+	  rm -rf build/fuzz/merged && mkdir -p build/fuzz/merged && \
+	  build/fuzz/$$target -merge=1 build/fuzz/merged tests/fuzz/corpus/$$target \
+	    build/fuzz/corpus/$$target 2>/dev/null && \
+	  rm -rf tests/fuzz/corpus/$$target && mv build/fuzz/merged tests/fuzz/corpus/$$target; \
+	done
+
+# The C++ tests built for 64-bit ARM, where the compiler fuses multiply-add
+# unless told not to, and run under qemu-user.
+check-aarch64: setup-cross
+	cmake -S . -B build/cpp-aarch64 -DCMAKE_TOOLCHAIN_FILE=tests/cpp/aarch64-linux-gnu.cmake \
+	  -DLODISEQ_GTEST_SOURCE=/usr/src/googletest -DLODISEQ_R_INCLUDE_DIR=$(R_INCLUDE) \
+	  -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS=-O2
+	cmake --build build/cpp-aarch64 -j2
+	ctest --test-dir build/cpp-aarch64 --output-on-failure
+
+# The R suite under valgrind: no invalid access, no definite leak. The tests
+# that start worker processes are skipped here (valgrind does not follow
+# them), and the hostile-input test samples its values (LODISEQ_LIGHT).
+check-valgrind: setup-valgrind install
+	R_LIBS=$(R_LIB) LODISEQ_LIGHT=true R -d "valgrind --error-exitcode=1 --leak-check=full \
+	  --errors-for-leak-kinds=definite --show-leak-kinds=definite" --vanilla --quiet \
+	  -e 'testthat::test_dir("tests/testthat", package = "lodiseq", load_package = "installed", stop_on_failure = TRUE)'
+
+# lodiseq.dll for Windows x86-64, cross-compiled with mingw-w64 from the same
+# sources, linked against an import library for R.dll made from
+# tools/windows/R.def. Under wine64: its export table, a program that loads
+# it with LoadLibrary beside a recording stub R.dll, and the C++ suites.
+windows: setup-windows
+	cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=tests/windows/mingw-w64.cmake \
+	  -DLODISEQ_GTEST_SOURCE=/usr/src/googletest -DLODISEQ_R_INCLUDE_DIR=$(R_INCLUDE) \
+	  -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS=-O2
+	cmake --build build/windows -j2
+	mkdir -p build/wine
+	WINEPREFIX=$(CURDIR)/build/wine WINEDEBUG=-all \
+	  ctest --test-dir build/windows --output-on-failure
 
 clean:
 	rm -rf build .lib

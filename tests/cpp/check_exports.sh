@@ -4,7 +4,7 @@
 set -eu
 library=$1
 expected=$2
-actual=$(nm -D --defined-only "$library" | awk 'NF == 3 { print $3 }' | LC_ALL=C sort)
+actual=$(${NM:-nm} -D --defined-only "$library" | awk 'NF == 3 { print $3 }' | LC_ALL=C sort)
 wanted=$(LC_ALL=C sort "$expected")
 if [ "$actual" = "$wanted" ]; then
   echo "$library exports exactly the $(echo "$wanted" | wc -l) expected symbols"

@@ -1,5 +1,11 @@
 #include "r_stub.h"
 
+#if defined(_WIN32)
+#define STUB_EXPORT __declspec(dllexport)
+#else
+#define STUB_EXPORT __attribute__((visibility("default")))
+#endif
+
 namespace {
 
 RegistrationRecord record;
@@ -8,10 +14,10 @@ RegistrationRecord record;
 
 extern "C" {
 
-__attribute__((visibility("default"))) int R_registerRoutines(
-    DllInfo* info, const R_CMethodDef* const c_routines, const R_CallMethodDef* const call_routines,
-    const R_FortranMethodDef* const fortran_routines,
-    const R_ExternalMethodDef* const external_routines) {
+STUB_EXPORT int R_registerRoutines(DllInfo* info, const R_CMethodDef* const c_routines,
+                                   const R_CallMethodDef* const call_routines,
+                                   const R_FortranMethodDef* const fortran_routines,
+                                   const R_ExternalMethodDef* const external_routines) {
   ++record.register_calls;
   record.register_dll = info;
   record.c_routines = c_routines;
@@ -21,15 +27,13 @@ __attribute__((visibility("default"))) int R_registerRoutines(
   return 1;
 }
 
-__attribute__((visibility("default"))) Rboolean R_useDynamicSymbols(DllInfo* info, Rboolean value) {
+STUB_EXPORT Rboolean R_useDynamicSymbols(DllInfo* info, Rboolean value) {
   ++record.dynamic_symbol_calls;
   record.dynamic_symbol_dll = info;
   record.dynamic_symbol_value = value;
   return TRUE;
 }
 
-__attribute__((visibility("default"))) const RegistrationRecord* r_stub_registration() {
-  return &record;
-}
+STUB_EXPORT const RegistrationRecord* r_stub_registration() { return &record; }
 
 }  // extern "C"

@@ -1,6 +1,6 @@
 // A stand-in for the two routines of R's shared library that the binding
 // calls: it records what R_init_lodiseq hands over, so the routine tables
-// can be checked without an R process.
+// can be checked without an R process. On Windows it is built as R.dll.
 #ifndef LODISEQ_TESTS_R_STUB_H
 #define LODISEQ_TESTS_R_STUB_H
 

@@ -27,6 +27,11 @@ sobol_matrix <- function(result) {
   matrix(result$points, nrow = result$npoints, ncol = result$dimension)
 }
 
+# Values with 17 significant digits are written in hexadecimal, which R reads
+# back exactly everywhere: it converts long decimal literals in extended
+# precision, which valgrind does not emulate. -0x1.b910962c0f158p-2 is
+# -0.43072733539499586 and 0x1.7b425ed097b42p-2 is 0.37037037037037035.
+
 # The first eight unscrambled Sobol points in three dimensions.
 eight_points <- matrix(c(
   0.5,    0.5,    0.5,

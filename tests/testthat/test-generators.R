@@ -78,7 +78,7 @@ test_that("Halton generators draw the known points", {
   expect_identical(qmc_position(h), 4)
   expect_identical(qmc_draw(halton_generator(2), 3, normal = TRUE),
                    matrix(c(0, -0.6744897698595307, 0.6744897698595307,
-                            -0.43072733539499586, 0.4307273353949954, -1.220640359409736), 3))
+                            -0x1.b910962c0f158p-2, 0.4307273353949954, -1.220640359409736), 3))
 })
 
 test_that("the normal transform's clamp is carried in the Sobol state", {

@@ -23,7 +23,7 @@ test_that("halton_f is reached by its exported name and gives the known points",
 
 test_that("the normal transform and the far indices are exact", {
   r <- halton_call(1, 5, transform = 1L)
-  expect_identical(r$points, c(0, -0.43072733539499586, -0.8416212414824067,
+  expect_identical(r$points, c(0, -0x1.b910962c0f158p-2, -0.8416212414824067,
                                -1.067570529084071, -1.335177752345793))
   base2 <- halton_call(2, 1, bases = 2L, offset = 1048575L, init = 0L)
   expect_identical(base2$points, c(0.9999990463256836, 4.76837158203125e-07))

@@ -51,7 +51,7 @@ test_that("far skips cost nothing and reach the end of a sequence", {
 test_that("Halton skips move the index, up to the last one", {
   h <- halton_generator(3)
   qmc_skip(h, 9)
-  expect_identical(qmc_draw(h, 1), matrix(c(0.3125, 0.37037037037037035, 0.08), 1))
+  expect_identical(qmc_draw(h, 1), matrix(c(0.3125, 0x1.7b425ed097b42p-2, 0.08), 1))
   qmc_skip(h, 2147483647 - 12)
   expect_identical(qmc_position(h), 2147483646)
   qmc_draw(h, 1)

@@ -1,0 +1,99 @@
+# Every exported function, fed hostile values in every argument, either
+# works or stops with an error that names the argument; none of them may
+# reach the library with something it cannot take.
+
+hostile_values <- list(
+  NULL, NA, NA_integer_, NA_real_, NA_character_, NaN, Inf, -Inf, 0, -1, -1L, 0.5,
+  -2147483649, -2147483648, 2147483647, 2147483648, 2^53, 1e308, -1e308,
+  .Machine$double.xmin, 3L, 1e5, "1", "owen", "", TRUE, FALSE, 1i, as.raw(1), list(1),
+  list(), function() 1, new.env(), factor("a"), as.Date("2026-12-22"), matrix(1:4, 2),
+  1:3, c(1, NA), numeric(0), character(0), integer(0), quote(x), structure(2, class = "foo"),
+  rep(1, 1e5))
+
+# Under valgrind (LODISEQ_LIGHT=true) every third value and a sixth of the
+# random damages are enough to cover the native paths, at a fraction of the time.
+light <- identical(Sys.getenv("LODISEQ_LIGHT"), "true")
+if (light) hostile_values <- hostile_values[seq(1, length(hostile_values), by = 3)]
+
+# Each call with its valid arguments, and a check of a successful result.
+calls <- list(
+  sobol_generator = list(args = list(dimension = 3, scrambling = "owen", seed = 1),
+                         ok = function(r) inherits(r, "lodiseq_sobol")),
+  halton_generator = list(args = list(dimension = 3),
+                          ok = function(r) inherits(r, "lodiseq_halton")),
+  qmc_draw = list(args = list(generator = quote(sobol_generator(3)), n = 2, normal = FALSE),
+                  ok = function(r) is.matrix(r) && is.double(r) && ncol(r) == 3),
+  qmc_skip = list(args = list(generator = quote(halton_generator(3)), n = 2),
+                  ok = function(r) inherits(r, "lodiseq_generator")),
+  qmc_reset = list(args = list(generator = quote(sobol_generator(2))),
+                   ok = function(r) inherits(r, "lodiseq_generator")),
+  qmc_position = list(args = list(generator = quote(sobol_generator(2))),
+                      ok = function(r) is.double(r) && length(r) == 1),
+  qmc_clone = list(args = list(generator = quote(halton_generator(2))),
+                   ok = function(r) inherits(r, "lodiseq_generator")),
+  sobol_points = list(args = list(n = 2, dimension = 3, scrambling = "none", seed = 5,
+                                  normal = FALSE),
+                      ok = function(r) is.matrix(r) && is.double(r) && all(is.finite(r))),
+  halton_points = list(args = list(n = 2, dimension = 3, normal = FALSE),
+                       ok = function(r) is.matrix(r) && is.double(r) && all(is.finite(r))))
+
+test_that("hostile values in any argument give a clear error or a valid result", {
+  for (name in names(calls)) {
+    f <- getExportedValue("lodiseq", name)
+    spec <- calls[[name]]
+    for (arg in names(spec$args)) {
+      for (value in hostile_values) {
+        # A valid request for billions of points is R's allocation to refuse
+        # or serve, not an argument error: leave it out here.
+        if (arg == "n" && is.numeric(value) && length(value) == 1 && isTRUE(value > 1e7) &&
+            isTRUE(value <= 2147483647)) next
+        args <- lapply(spec$args, eval)
+        args[arg] <- list(value)
+        result <- tryCatch(do.call(f, args, quote = TRUE), error = identity)
+        where <- paste0(name, "(", arg, " = ", paste(deparse(value), collapse = " "), ")")
+        if (inherits(result, "error")) {
+          expect_match(conditionMessage(result), paste0("^`", arg, "`"), info = where)
+        } else {
+          expect_true(spec$ok(result), info = where)
+        }
+      }
+    }
+  }
+})
+
+test_that("randomly damaged generators are refused or still valid, never passed on", {
+  set.seed(20261222)
+  fields <- list(sobol = c("kind", "dimension", "scrambling", "seed", "state", "scale",
+                           "counter", "directions"),
+                 halton = c("kind", "dimension", "bases", "offset"))
+  actions <- list(function(g) qmc_draw(g, 3), function(g) qmc_draw(g, 2, normal = TRUE),
+                  function(g) qmc_skip(g, 3), qmc_reset, qmc_position, qmc_clone, format)
+  for (i in seq_len(if (light) 50 else 300)) {
+    kind <- sample(names(fields), 1)
+    g <- if (kind == "sobol") sobol_generator(4, sample(0:3, 1), seed = i) else halton_generator(4)
+    qmc_draw(g, sample(0:5, 1))
+    field <- sample(fields[[kind]], 1)
+    value <- if (runif(1) < 0.5) sample(hostile_values, 1)[[1]] else {
+      # A plausible value of the wrong shape or range.
+      old <- get(field, g)
+      tryCatch(switch(sample(4, 1), old[-1], c(old, old), -old, old * 2^31),
+               error = function(e) NA)
+    }
+    if (is.null(value)) rm(list = field, envir = g) else assign(field, value, envir = g)
+    action <- sample(actions, 1)[[1]]
+    result <- tryCatch(action(g), error = identity)
+    if (inherits(result, "error")) {
+      expect_match(conditionMessage(result), "^`generator` (is damaged|must be)",
+                   info = paste(kind, field))
+    } else {
+      succeed()
+    }
+  }
+})
+
+test_that("the methods refuse a damaged generator too", {
+  g <- sobol_generator(2)
+  g$directions <- 1:3
+  expect_error(format(g), "`generator` is damaged")
+  expect_error(print(g), "`generator` is damaged")
+})
