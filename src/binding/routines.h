@@ -4,9 +4,12 @@
 #ifndef LODISEQ_BINDING_ROUTINES_H
 #define LODISEQ_BINDING_ROUTINES_H
 
-#if defined(_WIN32)
+#if defined(_WIN32) && defined(LODISEQ_BUILDING)
 /* The DLL's exports are listed in lodiseq-win.def. */
 #define LODISEQ_EXPORT
+#elif defined(_WIN32)
+/* A client of lodiseq.dll: the routines are imported. */
+#define LODISEQ_EXPORT __declspec(dllimport)
 #else
 #define LODISEQ_EXPORT __attribute__((visibility("default")))
 #endif
