@@ -18,6 +18,8 @@ CLANG_PACKAGES := clang libclang-rt-14-dev
 CROSS_PACKAGES := g++-aarch64-linux-gnu qemu-user
 VALGRIND_PACKAGES := valgrind
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64 wine64
+BENCH_PACKAGES := libgsl-dev libboost-dev python3-scipy libbenchmark-dev
+BENCH_ROUNDS ?= 5
 # Every C++ test build; each must reproduce every known value bit for bit.
 CPP_FLAVOURS := O0 O2 native
 
@@ -34,7 +36,7 @@ RTEST = NOT_CRAN=true Rscript -e 'testthat::test_dir("tests/testthat", package =
 .PHONY: all setup setup-r setup-check setup-cpp setup-clang setup-cross setup-valgrind \
         install demo figure test test-cpp test-r test-r-native check \
         reliability check-sanitize fuzz fuzz-corpus check-aarch64 check-valgrind \
-        setup-windows windows clean
+        setup-windows windows setup-bench bench clean
 
 all: install
 
@@ -51,12 +53,17 @@ setup-cross: setup-cpp setup-r
 	sh tools/setup.sh $(CROSS_PACKAGES)
 setup-valgrind:
 	sh tools/setup.sh $(VALGRIND_PACKAGES)
+setup-bench: setup-cpp setup-r
+	sh tools/setup.sh $(BENCH_PACKAGES)
 setup-windows: setup-cpp setup-r
 	sh tools/setup.sh $(WINDOWS_PACKAGES)
 
+# R CMD build copies the whole directory before it applies .Rbuildignore:
+# build from a copy without the build outputs, which grow large.
 $(TARBALL): $(SOURCES)
-	mkdir -p build
-	cd build && R CMD build --no-build-vignettes --no-manual ..
+	rm -rf build/pkg && mkdir -p build/pkg/lodiseq
+	tar --exclude=./build --exclude=./.lib --exclude=./.git -cf - . | (cd build/pkg/lodiseq && tar -xf -)
+	cd build && R CMD build --no-build-vignettes --no-manual pkg/lodiseq
 
 $(R_LIB)/lodiseq/DESCRIPTION: $(TARBALL)
 	mkdir -p $(R_LIB)
@@ -183,6 +190,14 @@ windows: setup-windows
 	mkdir -p build/wine
 	WINEPREFIX=$(CURDIR)/build/wine WINEDEBUG=-all \
 	  ctest --test-dir build/windows --output-on-failure
+
+# lodiseq against GSL, Boost.Random, SciPy, memset and, in R, runif and
+# double(), alternating round by round; prints medians and the ratios. The
+# library is built at -O2, as R builds it by default.
+bench: setup-bench install
+	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS=-O2 -DLODISEQ_BENCH=ON
+	cmake --build build/bench -j2 --target native_bench
+	R_LIBS=$(R_LIB) python3 bench/run_bench.py build/bench/native_bench $(BENCH_ROUNDS)
 
 clean:
 	rm -rf build .lib

@@ -1,7 +1,8 @@
-# .Fortran copies every argument it is given, so one call on the whole output
-# would pay for a second full-size copy. Points are instead generated in
-# blocks of about this many values, into one preallocated result.
-BLOCK_VALUES <- 65536
+# .Fortran copies every argument it is given, in and out, so one call on the
+# whole output would pay for two more full-size copies. Points are instead
+# generated in blocks of about this many values (1 MB), into one
+# preallocated result; the blocks reuse one input buffer.
+BLOCK_VALUES <- 131072
 BLOCK_MIN_ROWS <- 64
 
 block_rows <- function(dimension) {
@@ -23,12 +24,14 @@ qmc_draw <- function(generator, n, normal = FALSE) {
   done <- FALSE
   on.exit(if (!done) list2env(saved, generator))
   if (n <= rows) {
-    result <- matrix(block(generator, n, transform), nrow = n, ncol = d)
+    result <- matrix(block(generator, n, transform, double(n * d)), nrow = n, ncol = d)
   } else {
     result <- matrix(0, nrow = n, ncol = d)
+    buffer <- double(rows * d)
     for (first in seq(1, n, by = rows)) {
       m <- min(rows, n - first + 1)
-      result[first:(first + m - 1), ] <- block(generator, m, transform)
+      if (m < rows) buffer <- double(m * d)
+      result[first:(first + m - 1), ] <- block(generator, m, transform, buffer)
     }
   }
   done <- TRUE

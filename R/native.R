@@ -10,19 +10,23 @@ native_integer <- function(x) {
   if (x == INTEGER_MIN) NA_integer_ else as.integer(x)
 }
 
+# `points` is the storage handed in for the output; .Fortran copies it, so it
+# may be reused from call to call.
 native_sobol <- function(npoints, dimension, state, scale, counter, directions,
-                         scrambling, seed, init, transform) {
+                         scrambling, seed, init, transform,
+                         points = double(npoints * dimension)) {
   .Fortran("sobol_f",
-           points = double(npoints * dimension), npoints = as.integer(npoints),
+           points = points, npoints = as.integer(npoints),
            dimension = dimension, state = state, scale = scale, counter = counter,
            directions = directions, scrambling = scrambling,
            seed = native_integer(seed), init = init, transform = transform,
            NAOK = TRUE, PACKAGE = "lodiseq")
 }
 
-native_halton <- function(npoints, dimension, bases, offset, init, transform) {
+native_halton <- function(npoints, dimension, bases, offset, init, transform,
+                          points = double(npoints * dimension)) {
   .Fortran("halton_f",
-           points = double(npoints * dimension), npoints = as.integer(npoints),
+           points = points, npoints = as.integer(npoints),
            dimension = dimension, bases = bases, offset = offset, init = init,
            transform = transform, PACKAGE = "lodiseq")
 }
@@ -48,17 +52,17 @@ halton_start <- function(g) {
 
 # The next `npoints` points as a vector, column by column, and the generator
 # moved past them.
-sobol_block <- function(g, npoints, transform) {
+sobol_block <- function(g, npoints, transform, points) {
   r <- native_sobol(npoints, g$dimension, g$state, g$scale, g$counter, g$directions,
-                    g$scrambling, NA, init = 0L, transform = transform)
+                    g$scrambling, NA, init = 0L, transform = transform, points = points)
   g$state <- r$state
   g$counter <- r$counter
   r$points
 }
 
-halton_block <- function(g, npoints, transform) {
+halton_block <- function(g, npoints, transform, points) {
   r <- native_halton(npoints, g$dimension, g$bases, g$offset, init = 0L,
-                     transform = transform)
+                     transform = transform, points = points)
   # Past the last index the library's offset wraps to -2147483648, which R
   # reads as NA: the generator is then exhausted.
   g$offset <- r$offset

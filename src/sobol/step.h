@@ -17,6 +17,27 @@ inline int gray_code_column(int counter) {
   return column;
 }
 
+// The running point lives only in `state`: the integer behind a coordinate
+// is recovered by multiplying by scale and truncating, exact for every
+// multiple of 1/scale. A product that no Integer can hold (a NaN, or a state
+// the caller overwrote) has no integer to recover.
+inline bool integer_behind(double product) {
+  return product > -2147483649.0 && product < 2147483648.0;
+}
+
+// One coordinate of one step: NaN where there is no integer to recover.
+inline double xor_step(double value, int direction, double scale) {
+  const double product = value * scale;
+  if (!integer_behind(product)) return NOT_A_POINT;
+  return static_cast<double>(static_cast<int>(product) ^ direction) / scale;
+}
+
+// The counter after n more steps; it saturates at the largest Integer.
+inline int counter_after(int counter, int n) {
+  const long long next = static_cast<long long>(counter) + n;
+  return next > 2147483647LL ? 2147483647 : static_cast<int>(next);
+}
+
 // Moves state to the next point and increments counter.
 void step_sobol(int dimension, const SobolState& sobol);
 
