@@ -11,6 +11,7 @@
 #include <limits>
 #include <vector>
 
+#include "normal_cases.h"
 #include "r_stub.h"
 
 namespace {
@@ -127,7 +128,8 @@ void sobol() {
   for (int i = 0; i < 3; ++i) {
     for (int j = 0; j < 3; ++j) ok = ok && same(points[i + 3 * j], rows[i + 5][j]);
   }
-  check(ok && counter == 8 && scale == 1073741824 && seed == 4711, "Sobol: eight points in two calls");
+  check(ok && counter == 8 && scale == 1073741824 && seed == 4711,
+        "Sobol: eight points in two calls");
   check(directions[1] == 536870912 && directions[1 + 3] == 805306368 &&
             directions[1 + 3 * 29] == 858993459 && directions[2 + 3 * 29] == 1023421741,
         "Sobol: direction integers");
@@ -161,8 +163,8 @@ void sobol() {
   // The clamp carried through the driver's own transform.
   std::vector<double> z(699051);
   npoints = 699051;
-  driver(z.data(), &npoints, &dimension, state.data(), &scale, &counter, directions.data(),
-         &mode0, &seed, &one, &one);
+  driver(z.data(), &npoints, &dimension, state.data(), &scale, &counter, directions.data(), &mode0,
+         &seed, &one, &one);
   check_same(z[699049], 4.753424330389858, "Sobol: point 699050 at the upper bound");
   check_same(state[0], 0.49999899975955486, "Sobol: the clamp carried in the state");
 }
@@ -264,39 +266,16 @@ void halton() {
 void normal() {
   const auto sq = routine<Normal>("sqnorm_");
   const auto hq = routine<Normal>("hqnorm_");
-  const double inf = std::numeric_limits<double>::infinity();
-  const double nan = std::numeric_limits<double>::quiet_NaN();
-  const double table[][3] = {{0.5, 0.0, 0.5},
-                             {0.25, -0.6744897698595307, 0.25},
-                             {0.75, 0.6744897698595307, 0.75},
-                             {0.975, 1.9599640139753476, 0.975},
-                             {0.025, -1.9599640139753478, 0.025},
-                             {0.1, -1.2815515790483505, 0.1},
-                             {0.9, 1.2815515790483505, 0.9},
-                             {0.3333333333333333, -0.43072733539499586, 0.3333333333333333},
-                             {0.2, -0.8416212414824067, 0.2},
-                             {0.4999999999999999, -3.705239826068407e-08, 0.4999999999999999},
-                             {0.5000000000000001, 3.705239826068407e-08, 0.5000000000000001},
-                             {1.0000000000000002e-6, -4.75342433039567, 1.0000000000000002e-6},
-                             {1e-6, -4.75342433039567, 1e-6},
-                             {0.0, -4.75342433039567, 1e-6},
-                             {-1.0, -4.75342433039567, 1e-6},
-                             {-inf, -4.75342433039567, 1e-6},
-                             {0.999999, 4.753424330389858, 0.999999},
-                             {1.0, 4.753424330389858, 0.999999},
-                             {2.0, 4.753424330389858, 0.999999},
-                             {inf, 4.753424330389858, 0.999999},
-                             {nan, nan, nan}};
-  for (const auto& row : table) {
-    double a = row[0];
-    double b = row[0];
+  for (const lodiseq_test::NormalCase& row : lodiseq_test::kNormalCases) {
+    double a = row.prob;
+    double b = row.prob;
     char what[96];
-    std::snprintf(what, sizeof what, "sqnorm_(%.17g)", row[0]);
-    check_same(sq(&a), row[1], what);
-    check_same(a, row[2], what);
-    std::snprintf(what, sizeof what, "hqnorm_(%.17g)", row[0]);
-    check_same(hq(&b), row[1], what);
-    check_same(b, row[2], what);
+    std::snprintf(what, sizeof what, "sqnorm_(%.17g)", row.prob);
+    check_same(sq(&a), row.result, what);
+    check_same(a, row.left, what);
+    std::snprintf(what, sizeof what, "hqnorm_(%.17g)", row.prob);
+    check_same(hq(&b), row.result, what);
+    check_same(b, row.left, what);
   }
 }
 
