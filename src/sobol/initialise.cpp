@@ -46,12 +46,6 @@ void initialise_sobol(int dimension, const SobolState& sobol, int scrambling, in
   // stage draws coordinate by coordinate; the upper matrix is drawn after
   // all of them, so in mode 3 it needs a second pass.
   int start[MAX_DIMENSION];
-  for (int j = 0; j < tabled; ++j) {
-    int v[MAX_BITS];
-    unscrambled_directions(j + 1, v);
-    row(j).store(v);
-    start[j] = 0;
-  }
   if (lower && tabled > 0) {
     int reduced = reduced_seed(*seed);
     LowerBits bits;
@@ -60,12 +54,19 @@ void initialise_sobol(int dimension, const SobolState& sobol, int scrambling, in
       reduced = draw_lower_bits(reduced, count, bits);
       for (int t = 0; t < count; ++t) {
         int v[MAX_BITS];
-        row(first + t).load(v);
+        unscrambled_directions(first + t + 1, v);
         start[first + t] = scramble_lower(bits.bit[t], v);
         row(first + t).store(v);
       }
     }
     *seed = reduced;
+  } else {
+    for (int j = 0; j < tabled; ++j) {
+      int v[MAX_BITS];
+      unscrambled_directions(j + 1, v);
+      row(j).store(v);
+      start[j] = 0;
+    }
   }
   if (upper) {
     UpperScrambling matrix;
