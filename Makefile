@@ -4,9 +4,10 @@
 VERSION := $(shell sed -n 's/^Version: *//p' DESCRIPTION)
 TARBALL := build/lodiseq_$(VERSION).tar.gz
 R_LIB := $(CURDIR)/.lib
-SOURCES := DESCRIPTION NAMESPACE configure cleanup \
+SOURCES := DESCRIPTION NAMESPACE \
            $(wildcard R/*.R man/*.Rd man/figures/* tests/*.R tests/testthat/*.R) \
-           $(shell find src -name '*.cpp' -o -name '*.h' -o -name 'Makevars*' -o -name '*.def')
+           $(shell find src -name '*.cpp' -o -name '*.h' -o -name 'Makevars*' -o -name '*.def' \
+                   -o -name '*.R')
 
 R_PACKAGES := r-base-dev r-cran-testthat r-cran-callr r-cran-future.apply
 # R CMD check --as-cran: the PDF manual, the HTML manual and the configure
@@ -93,6 +94,7 @@ test-cpp: setup $(CPP_FLAVOURS:%=build/cpp-%/CMakeCache.txt)
 
 test-r: install
 	sh tests/cpp/check_exports.sh $(R_LIB)/lodiseq/libs/lodiseq.so tests/cpp/exported_symbols.txt
+	sh tests/cpp/check_exports.sh $(R_LIB)/lodiseq/libs/lodiseq_r.so tests/cpp/interface_symbols.txt
 	R_LIBS=$(R_LIB) $(RTEST)
 
 # The package as a user building with aggressive flags gets it.
@@ -103,7 +105,8 @@ test-r-native: setup-r $(TARBALL)
 	  R CMD INSTALL --library=build/lib-native $(TARBALL)
 	R_LIBS=$(CURDIR)/build/lib-native $(RTEST)
 
-# R CMD check --as-cran on the built tarball; a WARNING or an ERROR fails.
+# R CMD check --as-cran on the built tarball; a NOTE, a WARNING or an ERROR
+# fails.
 # This machine has no network: the checks that would query CRAN or a time
 # server are turned off, and the manual is set in Times (R's default font
 # for it, inconsolata, is not in Debian's smaller TeX packages).
@@ -112,7 +115,7 @@ check: setup-r setup-check $(TARBALL)
 	  R_RD4PDF=times,hyper _R_CHECK_CRAN_INCOMING_REMOTE_=false _R_CHECK_SYSTEM_CLOCK_=false \
 	  R CMD check --as-cran $(notdir $(TARBALL)) || exit 1; \
 	  status=$$(grep '^Status:' lodiseq.Rcheck/00check.log); echo "R CMD check: $$status"; \
-	  case "$$status" in *WARNING*|*ERROR*) exit 1;; esac
+	  case "$$status" in *NOTE*|*WARNING*|*ERROR*) exit 1;; esac
 
 # Sanitizers, fuzzing, another processor and valgrind: no input may crash,
 # hang, touch memory it does not own or give other bits elsewhere.

@@ -28,8 +28,8 @@
 #'   makes scrambled sequences reproducible; the generator keeps and shows the
 #'   seed it used. Seeds 0, 2147483647 and -2147483647 give the unscrambled
 #'   sequence.
-#' @param generator A generator made by `sobol_generator()` or
-#'   `halton_generator()`.
+#' @param generator A generator made by `sobol_generator()`,
+#'   `halton_generator()` or `qmc_clone()`.
 #' @param n The number of points.
 #' @param normal `TRUE` maps every coordinate to the standard normal
 #'   distribution by the inverse normal approximation of Odeh and Evans,
@@ -48,8 +48,12 @@
 #' A generator is an environment: drawing, skipping and resetting change it
 #' in place, and assigning it to another name does not copy it: both names
 #' refer to the same sequence. `qmc_clone()` makes an independent copy at the
-#' same position. A generator holds only plain data, so [saveRDS()] and
-#' [readRDS()] carry it to another session, where it continues identically.
+#' same position. A generator holds only integers and its seed, so
+#' [saveRDS()] and [readRDS()] carry it exactly, in every serialization
+#' format, to another session, where it continues identically.
+#'
+#' Every change to a generator is all or nothing: a draw or skip that fails
+#' or is interrupted leaves the generator exactly as it was.
 #'
 #' A Sobol sequence yields at most 1073741823 points after it is started or
 #' reset; a Halton index stays at most 2147483647. `qmc_draw()` and
@@ -114,126 +118,64 @@ NULL
 #' @rdname generators
 #' @export
 sobol_generator <- function(dimension, scrambling = "none", seed = NULL) {
-  dimension <- check_whole(dimension, "dimension", 1, MAX_SOBOL_DIMENSION)
+  dimension <- check_sobol_dimension(dimension)
   mode <- check_scrambling(scrambling)
-  seed <- if (is.null(seed)) {
-    if (mode == 0L) NA_real_ else as.double(sample.int(2147483646L, 1L))
-  } else {
-    check_seed(seed)
-  }
-  g <- new.env(parent = emptyenv())
-  g$kind <- "sobol"
-  g$dimension <- as.integer(dimension)
-  g$scrambling <- mode
-  g$seed <- seed
-  sobol_start(g)
-  class(g) <- c("lodiseq_sobol", "lodiseq_generator")
-  g
+  if (!is.null(seed)) seed <- check_seed(seed)
+  .Call(C_sobol_generator, dimension, mode, scrambling_seed(seed, mode))
+}
+
+# The seed as given, or one drawn from R's generator for a scrambled
+# sequence; an unscrambled one needs none and leaves R's generator alone.
+scrambling_seed <- function(seed, mode) {
+  if (!is.null(seed)) return(seed)
+  if (mode == 0L) NA_real_ else as.double(sample.int(2147483646L, 1L))
 }
 
 #' @rdname generators
 #' @export
 halton_generator <- function(dimension) {
-  dimension <- check_whole(dimension, "dimension", 1, MAX_HALTON_DIMENSION,
-                           "the prime bases must fit 32-bit integers")
-  g <- new.env(parent = emptyenv())
-  g$kind <- "halton"
-  g$dimension <- as.integer(dimension)
-  halton_start(g)
-  class(g) <- c("lodiseq_halton", "lodiseq_generator")
-  g
-}
-
-# Stops unless `g` is a generator whose arrays have the types and sizes the
-# library needs; a tampered one must never reach a native call.
-check_generator <- function(g) {
-  if (!inherits(g, "lodiseq_generator") || !is.environment(g)) {
-    abort("`generator` must be a generator made by sobol_generator() or ",
-          "halton_generator(), not ", describe(g), ".")
-  }
-  kind <- get0("kind", g, inherits = FALSE)
-  d <- get0("dimension", g, inherits = FALSE)
-  fields <- list(kind = kind, dimension = d)
-  if (identical(kind, "sobol")) {
-    fields <- c(fields, mget(c("scrambling", "seed", "state", "scale", "counter", "directions"),
-                             g, ifnotfound = list(NULL)))
-  } else if (identical(kind, "halton")) {
-    fields <- c(fields, mget(c("bases", "offset"), g, ifnotfound = list(NULL)))
-  }
-  bad <- function(what) abort("`generator` is damaged: ", what, ".")
-  if (!is.character(kind) || length(kind) != 1L || !kind %in% c("sobol", "halton")) {
-    bad("its kind must be \"sobol\" or \"halton\"")
-  }
-  limit <- if (kind == "sobol") MAX_SOBOL_DIMENSION else MAX_HALTON_DIMENSION
-  if (!is.integer(d) || length(d) != 1L || is.na(d) || d < 1L || d > limit) {
-    bad(sprintf("its dimension must be one integer from 1 to %d", limit))
-  }
-  is_int <- function(x, n) is.integer(x) && length(x) == n
-  if (kind == "sobol") {
-    if (!is_int(fields$scrambling, 1L) || !isTRUE(fields$scrambling %in% 0:3)) {
-      bad("its scrambling must be one integer from 0 to 3")
-    }
-    seed <- fields$seed
-    if (!is.double(seed) || length(seed) != 1L ||
-        !(is.na(seed) || (seed == trunc(seed) && seed >= INTEGER_MIN && seed <= INTEGER_MAX))) {
-      bad("its seed must be one 32-bit whole number or NA")
-    }
-    if (!is.double(fields$state) || length(fields$state) != d ||
-        !all(is.finite(fields$state)) || any(fields$state < 0 | fields$state >= 1)) {
-      bad(sprintf("its state must be %d doubles in [0, 1)", d))
-    }
-    if (!identical(fields$scale, 1073741824L)) bad("its scale must be the integer 1073741824")
-    counter <- fields$counter
-    if (!is_int(counter, 1L) || is.na(counter) || counter < 0L || counter > SOBOL_POINTS) {
-      bad("its counter must be one integer from 0 to 1073741823")
-    }
-    directions <- fields$directions
-    if (!is_int(directions, d * 30L) || anyNA(directions) || any(directions < 0L) ||
-        any(directions >= 1073741824L)) {
-      bad(sprintf("its directions must be %d integers in [0, 2^30)", d * 30L))
-    }
-  } else {
-    bases <- fields$bases
-    if (!is_int(bases, d) || anyNA(bases) || any(bases < 2L)) {
-      bad(sprintf("its bases must be %d integers of at least 2", d))
-    }
-    offset <- fields$offset
-    if (!is_int(offset, 1L) || (!is.na(offset) && offset < 1L)) {
-      bad("its offset must be one integer from 1 to 2147483647, or NA when exhausted")
-    }
-  }
-  invisible(g)
+  .Call(C_halton_generator, check_halton_dimension(dimension))
 }
 
 #' @rdname generators
 #' @export
-qmc_clone <- function(generator) {
-  check_generator(generator)
-  copy <- list2env(as.list.environment(generator, all.names = TRUE), parent = emptyenv())
-  class(copy) <- class(generator)
-  copy
-}
+qmc_clone <- function(generator) UseMethod("qmc_clone")
+
+#' @export
+qmc_clone.lodiseq_sobol <- function(generator) .Call(C_sobol_clone, generator)
+
+#' @export
+qmc_clone.lodiseq_halton <- function(generator) .Call(C_halton_clone, generator)
+
+#' @export
+qmc_clone.default <- function(generator) not_a_generator(generator)
 
 #' @rdname generators
 #' @export
-qmc_position <- function(generator) {
-  check_generator(generator)
-  next_index(generator)
+qmc_position <- function(generator) UseMethod("qmc_position")
+
+#' @export
+qmc_position.lodiseq_sobol <- function(generator) {
+  .Call(C_sobol_info, generator)[["position"]]
 }
+
+#' @export
+qmc_position.lodiseq_halton <- function(generator) {
+  .Call(C_halton_info, generator)[["position"]]
+}
+
+#' @export
+qmc_position.default <- function(generator) not_a_generator(generator)
 
 #' @rdname generators
 #' @export
-qmc_reset <- function(generator) {
-  check_generator(generator)
-  if (generator$kind == "sobol") sobol_start(generator) else halton_start(generator)
-  invisible(generator)
-}
+qmc_reset <- function(generator) UseMethod("qmc_reset")
 
-next_index <- function(g) {
-  if (g$kind == "sobol") return(g$counter + 1)
-  if (is.na(g$offset)) HALTON_LAST_INDEX + 1 else as.double(g$offset)
-}
+#' @export
+qmc_reset.lodiseq_sobol <- function(generator) invisible(.Call(C_sobol_reset, generator))
 
-points_left <- function(g) {
-  if (g$kind == "sobol") SOBOL_POINTS - g$counter else HALTON_LAST_INDEX + 1 - next_index(g)
-}
+#' @export
+qmc_reset.lodiseq_halton <- function(generator) invisible(.Call(C_halton_reset, generator))
+
+#' @export
+qmc_reset.default <- function(generator) not_a_generator(generator)

@@ -16,6 +16,13 @@
 #' Odeh, R. E. and Evans, J. O. (1974) Algorithm AS 70: The percentage points
 #' of the normal distribution. \emph{Applied Statistics} 23(1), 96--97.
 #'
-#' @useDynLib lodiseq, .registration = TRUE
+#' @rawNamespace useDynLib("lodiseq_r", .registration = TRUE, .fixes = "C_")
+#' @useDynLib lodiseq
 #' @keywords internal
 "_PACKAGE"
+
+# Two libraries: lodiseq_r, the R functions' native layer, which they call
+# through the C_ objects, and lodiseq, the compatibility library that R code
+# calls by routine name. R CMD check takes the first library the NAMESPACE
+# loads as the package's own when it checks foreign calls, and roxygen2 sorts
+# the directives: the quoted name sorts before the bare one.

@@ -50,22 +50,18 @@ NULL
 #' @rdname points
 #' @export
 sobol_points <- function(n, dimension, scrambling = "none", seed = NULL, normal = FALSE) {
-  # Every argument is checked before a generator is made or R's random
-  # numbers are drawn for the seed.
-  check_whole(dimension, "dimension", 1, MAX_SOBOL_DIMENSION)
-  check_scrambling(scrambling)
-  if (!is.null(seed)) check_seed(seed)
-  check_count(n, SOBOL_POINTS, dimension)
-  check_flag(normal, "normal")
-  qmc_draw(sobol_generator(dimension, scrambling, seed), n, normal)
+  # Every argument is checked before R's random numbers are drawn for the seed.
+  dimension <- check_sobol_dimension(dimension)
+  mode <- check_scrambling(scrambling)
+  if (!is.null(seed)) seed <- check_seed(seed)
+  n <- check_count(n, SOBOL_POINTS)
+  normal <- check_flag(normal, "normal")
+  .Call(C_sobol_points, n, dimension, mode, scrambling_seed(seed, mode), normal)
 }
 
 #' @rdname points
 #' @export
 halton_points <- function(n, dimension, normal = FALSE) {
-  check_whole(dimension, "dimension", 1, MAX_HALTON_DIMENSION,
-              "the prime bases must fit 32-bit integers")
-  check_count(n, HALTON_LAST_INDEX, dimension)
-  check_flag(normal, "normal")
-  qmc_draw(halton_generator(dimension), n, normal)
+  dimension <- check_halton_dimension(dimension)
+  .Call(C_halton_points, check_count(n, HALTON_POINTS), dimension, check_flag(normal, "normal"))
 }

@@ -1,29 +1,38 @@
 #' @rdname generators
 #' @export
-format.lodiseq_generator <- function(x, ...) {
-  check_generator(x)
-  number <- function(v) format(v, scientific = FALSE, big.mark = ",")
-  lines <- if (x$kind == "sobol") {
-    c("<lodiseq Sobol generator>",
-      paste0("  dimension:   ", x$dimension),
-      paste0("  scrambling:  ", SCRAMBLINGS[x$scrambling + 1L]),
-      paste0("  seed:        ", if (is.na(x$seed)) "none" else format(x$seed, scientific = FALSE)))
+format.lodiseq_sobol <- function(x, ...) {
+  info <- .Call(C_sobol_info, x)
+  seed <- info[["seed"]]
+  c("<lodiseq Sobol generator>",
+    paste0("  dimension:   ", info[["dimension"]]),
+    paste0("  scrambling:  ", SCRAMBLINGS[info[["scrambling"]] + 1]),
+    paste0("  seed:        ", if (is.na(seed)) "none" else format(seed, scientific = FALSE)),
+    format_position(info))
+}
+
+#' @rdname generators
+#' @export
+format.lodiseq_halton <- function(x, ...) {
+  info <- .Call(C_halton_info, x)
+  d <- as.integer(info[["dimension"]])
+  shown <- if (d > 6L) {
+    bases <- .Call(C_halton_bases, c(1:5, d))
+    paste(c(bases[1:5], "...", bases[6]), collapse = ", ")
   } else {
-    bases <- x$bases
-    shown <- if (length(bases) > 6L) {
-      paste(c(bases[1:5], "...", bases[length(bases)]), collapse = ", ")
-    } else {
-      paste(bases, collapse = ", ")
-    }
-    c("<lodiseq Halton generator>",
-      paste0("  dimension:   ", x$dimension),
-      paste0("  bases:       ", shown),
-      "  scrambling:  none",
-      "  seed:        none")
+    paste(.Call(C_halton_bases, seq_len(d)), collapse = ", ")
   }
-  c(lines,
-    paste0("  next index:  ", number(next_index(x))),
-    paste0("  points left: ", number(points_left(x))))
+  c("<lodiseq Halton generator>",
+    paste0("  dimension:   ", d),
+    paste0("  bases:       ", shown),
+    "  scrambling:  none",
+    "  seed:        none",
+    format_position(info))
+}
+
+format_position <- function(info) {
+  number <- function(v) format(v, scientific = FALSE, big.mark = ",")
+  c(paste0("  next index:  ", number(info[["position"]])),
+    paste0("  points left: ", number(info[["left"]])))
 }
 
 #' @rdname generators

@@ -1,6 +1,7 @@
-# Argument checks. Every exported function checks all of its arguments here
-# before it calls the library or changes a generator, and stops with a
-# message that names the argument, what is allowed and what was given.
+# Argument checks of the R functions, in one place. Each tests first and
+# formats its message only when the test fails; the message names the
+# argument, what is allowed and what was given. A generator's own fields are
+# checked where the native layer reads them, in one snapshot per call.
 
 abort <- function(...) stop(paste0(...), call. = FALSE)
 
@@ -18,26 +19,21 @@ describe <- function(x) {
 }
 
 is_whole_number <- function(x) {
-  is.numeric(x) && length(x) == 1L && !is.na(x) && is.finite(x) && x == trunc(x)
+  is.numeric(x) && length(x) == 1L && is.finite(x) && x == trunc(x)
 }
 
 # One whole number from `lower` to `upper`, returned as a double so that
 # values beyond R's integer range compare correctly.
 check_whole <- function(x, name, lower, upper, what = NULL) {
-  range <- sprintf("from %s to %s", format(lower, scientific = FALSE, big.mark = ""),
-                   format(upper, scientific = FALSE, big.mark = ""))
-  if (!is_whole_number(x) || x < lower || x > upper) {
-    abort("`", name, "` must be a single whole number ", range,
-          if (!is.null(what)) paste0(" (", what, ")"), ", not ", describe(x), ".")
-  }
-  as.double(x)
+  if (is_whole_number(x) && x >= lower && x <= upper) return(as.double(x))
+  abort("`", name, "` must be a single whole number from ",
+        format(lower, scientific = FALSE), " to ", format(upper, scientific = FALSE),
+        if (!is.null(what)) paste0(" (", what, ")"), ", not ", describe(x), ".")
 }
 
 check_flag <- function(x, name) {
-  if (!is.logical(x) || length(x) != 1L || is.na(x)) {
-    abort("`", name, "` must be TRUE or FALSE, not ", describe(x), ".")
-  }
-  x
+  if (is.logical(x) && length(x) == 1L && !is.na(x)) return(x)
+  abort("`", name, "` must be TRUE or FALSE, not ", describe(x), ".")
 }
 
 SCRAMBLINGS <- c("none", "owen", "faure-tezuka", "owen-faure-tezuka")
@@ -62,26 +58,29 @@ check_seed <- function(x) {
 
 # The largest Sobol dimension, and the largest Halton dimension whose prime
 # bases all fit in an Integer (there are 105097565 primes below 2^31).
-MAX_SOBOL_DIMENSION <- 1111
-MAX_HALTON_DIMENSION <- 105097565
+MAX_SOBOL_DIMENSION <- 1111L
+MAX_HALTON_DIMENSION <- 105097565L
 
-# A Sobol sequence yields 2^30 - 1 points after its initialisation; a Halton
-# index stays at most 2^31 - 1.
+check_sobol_dimension <- function(x) {
+  as.integer(check_whole(x, "dimension", 1, MAX_SOBOL_DIMENSION))
+}
+
+check_halton_dimension <- function(x) {
+  as.integer(check_whole(x, "dimension", 1, MAX_HALTON_DIMENSION,
+                         "the prime bases must fit 32-bit integers"))
+}
+
+# A Sobol sequence yields 2^30 - 1 points after its start; a Halton index
+# stays at most 2^31 - 1. What a generator has left is checked against its
+# position where its state is read.
 SOBOL_POINTS <- 1073741823
-HALTON_LAST_INDEX <- 2147483647
+HALTON_POINTS <- 2147483647
 
-# R's longest vector.
-MAX_LENGTH <- 2^52 - 1
+check_count <- function(n, most = INTEGER_MAX) {
+  check_whole(n, "n", 0, most, "the number of points")
+}
 
-check_count <- function(n, left, dimension) {
-  n <- check_whole(n, "n", 0, INTEGER_MAX, "the number of points")
-  if (n > left) {
-    abort("`n` is ", format(n, scientific = FALSE), " but the generator has only ",
-          format(left, scientific = FALSE), " points left; see qmc_reset().")
-  }
-  if (n * dimension > MAX_LENGTH) {
-    abort("`n` times the dimension (", format(n * dimension, scientific = FALSE),
-          ") is longer than R's longest vector.")
-  }
-  n
+not_a_generator <- function(x) {
+  abort("`generator` must be a generator made by sobol_generator() or halton_generator(), not ",
+        describe(x), ".")
 }

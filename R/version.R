@@ -1,11 +1,9 @@
 #' The version of the lodiseq library
 #'
-#' Asks the loaded native library for its version.
+#' Asks the native library for its version.
 #'
 #' @return A character string, such as `"1.0.0"`.
 #' @examples
 #' lodiseq_version()
 #' @export
-lodiseq_version <- function() {
-  .C("version_lodiseq", version = character(1), PACKAGE = "lodiseq")$version
-}
+lodiseq_version <- function() .Call(C_version)

@@ -9,7 +9,8 @@
 \alias{qmc_clone}
 \alias{qmc_position}
 \alias{qmc_reset}
-\alias{format.lodiseq_generator}
+\alias{format.lodiseq_sobol}
+\alias{format.lodiseq_halton}
 \alias{print.lodiseq_generator}
 \title{Quasi-random generators: Sobol and Halton sequences}
 \usage{
@@ -27,13 +28,15 @@ qmc_position(generator)
 
 qmc_reset(generator)
 
-\method{format}{lodiseq_generator}(x, ...)
+\method{format}{lodiseq_sobol}(x, ...)
+
+\method{format}{lodiseq_halton}(x, ...)
 
 \method{print}{lodiseq_generator}(x, ...)
 }
 \arguments{
-\item{generator}{A generator made by `sobol_generator()` or
-`halton_generator()`.}
+\item{generator}{A generator made by `sobol_generator()`,
+`halton_generator()` or `qmc_clone()`.}
 
 \item{n}{The number of points.}
 
@@ -90,8 +93,12 @@ sequence (for Sobol, 0.5 in every coordinate when unscrambled).
 A generator is an environment: drawing, skipping and resetting change it
 in place, and assigning it to another name does not copy it: both names
 refer to the same sequence. `qmc_clone()` makes an independent copy at the
-same position. A generator holds only plain data, so [saveRDS()] and
-[readRDS()] carry it to another session, where it continues identically.
+same position. A generator holds only integers and its seed, so
+[saveRDS()] and [readRDS()] carry it exactly, in every serialization
+format, to another session, where it continues identically.
+
+Every change to a generator is all or nothing: a draw or skip that fails
+or is interrupted leaves the generator exactly as it was.
 
 A Sobol sequence yields at most 1073741823 points after it is started or
 reset; a Halton index stays at most 2147483647. `qmc_draw()` and

@@ -10,7 +10,7 @@ lodiseq_version()
 A character string, such as `"1.0.0"`.
 }
 \description{
-Asks the loaded native library for its version.
+Asks the native library for its version.
 }
 \examples{
 lodiseq_version()

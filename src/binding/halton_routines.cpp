@@ -5,7 +5,7 @@ extern "C" void halton_f_(double* points, int* npoints, int* dimension, int* bas
                           int* init, int* transform) {
   // The driver keeps no current point: starting needs only bases and offset.
   if (*init == 1) lodiseq::start_halton(*dimension, bases, offset);
-  lodiseq::generate_halton(points, *npoints, *dimension, bases, offset, *transform != 0);
+  lodiseq::generate_halton(points, *npoints, *npoints, *dimension, bases, offset, *transform != 0);
 }
 
 extern "C" void inithalton_(int* dimension, double* state, int* bases, int* offset) {

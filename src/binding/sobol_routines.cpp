@@ -9,7 +9,7 @@ extern "C" void sobol_f_(double* points, int* npoints, int* dimension, double* s
                          int* transform) {
   const SobolState sobol{state, scale, counter, directions};
   if (*init == 1) lodiseq::initialise_sobol(*dimension, sobol, *scrambling, seed);
-  lodiseq::generate_sobol(points, *npoints, *dimension, sobol, *transform != 0);
+  lodiseq::generate_sobol(points, *npoints, *npoints, *dimension, sobol, *transform != 0);
 }
 
 extern "C" void initsobol_(int* dimension, double* state, int* scale, int* counter, int* directions,

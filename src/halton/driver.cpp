@@ -103,8 +103,8 @@ void fill_column(double* out, int m, int n0, int b, bool transform) {
 
 }  // namespace
 
-void generate_halton(double* points, int npoints, int dimension, const int* bases, int* offset,
-                     bool transform) {
+void generate_halton(double* points, std::ptrdiff_t rows, int npoints, int dimension,
+                     const int* bases, int* offset, bool transform) {
   // Every point is computed afresh from its index, so coordinates go straight
   // into the output, column by column: no work vector, nothing to allocate.
   // A clamp that the transform writes back lands in a temporary, as it would
@@ -112,7 +112,6 @@ void generate_halton(double* points, int npoints, int dimension, const int* base
   if (npoints <= 0) return;
   const int n0 = *offset;
   const bool increasing = n0 >= 0 && static_cast<long long>(n0) + npoints - 1 <= INT_MAX;
-  const std::ptrdiff_t rows = npoints;
   for (int j = 0; j < dimension; ++j) {
     double* out = points + j * rows;
     if (increasing) {

@@ -3,6 +3,8 @@
 #ifndef LODISEQ_HALTON_HALTON_H
 #define LODISEQ_HALTON_HALTON_H
 
+#include <cstddef>
+
 namespace lodiseq {
 
 // Starts a sequence: the first `dimension` primes into bases and offset 1.
@@ -16,10 +18,11 @@ void initialise_halton(int dimension, double* state, int* bases, int* offset);
 // Writes the point for *offset into state and advances offset.
 void step_halton(int dimension, double* state, const int* bases, int* offset);
 
-// Writes the next npoints points into the npoints x dimension column-major
-// matrix `points`, through the inverse normal when transform is set.
-void generate_halton(double* points, int npoints, int dimension, const int* bases, int* offset,
-                     bool transform);
+// Writes the next npoints points into rows 0 .. npoints - 1 of the
+// column-major matrix `points` whose columns are `rows` apart (rows >=
+// npoints), through the inverse normal when transform is set.
+void generate_halton(double* points, std::ptrdiff_t rows, int npoints, int dimension,
+                     const int* bases, int* offset, bool transform);
 
 // The index after `offset`. Past 2147483647 it wraps to -2147483648 as
 // two's complement does (without signed overflow), so points past the last

@@ -107,8 +107,8 @@ struct Coordinate {
 
 }  // namespace
 
-void generate_sobol(double* points, int npoints, int dimension, const SobolState& sobol,
-                    bool transform) {
+void generate_sobol(double* points, std::ptrdiff_t rows, int npoints, int dimension,
+                    const SobolState& sobol, bool transform) {
   if (npoints <= 0) return;
   const int counter = *sobol.counter;
   // Steps from counter 0 to LAST_STEP_COUNTER have a direction column; from
@@ -119,14 +119,14 @@ void generate_sobol(double* points, int npoints, int dimension, const SobolState
   *sobol.counter = counter_after(counter, npoints);
   if (dimension <= 0) return;
 
-  const std::ptrdiff_t rows = npoints;
   const std::ptrdiff_t stride = dimension;
   Coordinate coordinate{};
   coordinate.scale = static_cast<double>(*sobol.scale);
   coordinate.reciprocal = 1.0 / coordinate.scale;
   coordinate.exact = power_of_two(*sobol.scale);
-  coordinate.streaming =
-      static_cast<double>(npoints) * dimension * sizeof(double) > STREAMING_BYTES;
+  // The whole matrix decides: a caller filling a large one in pieces still
+  // writes far more than the caches hold.
+  coordinate.streaming = static_cast<double>(rows) * dimension * sizeof(double) > STREAMING_BYTES;
   unsigned char column[BLOCK];
   coordinate.column = column;
   for (int first = 0; first < valid; first += BLOCK) {

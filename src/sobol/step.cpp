@@ -21,4 +21,13 @@ void step_sobol(int dimension, const SobolState& sobol) {
   *sobol.counter = counter_after(counter, 1);
 }
 
+void jump_sobol(int dimension, const int* directions, int from, int to, int* point) {
+  const unsigned changed = gray_code(static_cast<unsigned>(from)) ^ gray_code(static_cast<unsigned>(to));
+  for (int k = 0; k < MAX_BITS; ++k) {
+    if ((changed >> k & 1u) == 0) continue;
+    const int* column = directions + static_cast<std::ptrdiff_t>(k) * dimension;
+    for (int j = 0; j < dimension; ++j) point[j] ^= column[j];
+  }
+}
+
 }  // namespace lodiseq

@@ -2,6 +2,8 @@
 #ifndef LODISEQ_SOBOL_STEP_H
 #define LODISEQ_SOBOL_STEP_H
 
+#include <cstddef>
+
 #include "sobol/sobol_state.h"
 
 namespace lodiseq {
@@ -38,13 +40,25 @@ inline int counter_after(int counter, int n) {
   return next > 2147483647LL ? 2147483647 : static_cast<int>(next);
 }
 
+// The Gray code of k: consecutive codes differ in one bit, the bit of
+// gray_code_column.
+inline unsigned gray_code(unsigned k) { return k ^ (k >> 1); }
+
+// Moves the integers of a running point (counter `from`) to the point at
+// counter `to` in one pass: the steps in between XOR in each direction
+// column at a bit where gray(from) and gray(to) differ an odd number of
+// times, and no other. directions is dimension x MAX_BITS, column-major.
+void jump_sobol(int dimension, const int* directions, int from, int to, int* point);
+
 // Moves state to the next point and increments counter.
 void step_sobol(int dimension, const SobolState& sobol);
 
-// Writes the next npoints points into the npoints x dimension column-major
-// matrix `points`, through the inverse normal when transform is set.
-void generate_sobol(double* points, int npoints, int dimension, const SobolState& sobol,
-                    bool transform);
+// Writes the next npoints points into rows 0 .. npoints - 1 of the
+// column-major matrix `points` whose columns are `rows` apart (rows >=
+// npoints), one column per coordinate, through the inverse normal when
+// transform is set.
+void generate_sobol(double* points, std::ptrdiff_t rows, int npoints, int dimension,
+                    const SobolState& sobol, bool transform);
 
 }  // namespace lodiseq
 

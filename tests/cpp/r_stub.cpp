@@ -34,6 +34,14 @@ STUB_EXPORT Rboolean R_useDynamicSymbols(DllInfo* info, Rboolean value) {
   return TRUE;
 }
 
+STUB_EXPORT Rboolean R_forceSymbols(DllInfo*, Rboolean value) {
+  ++record.force_symbol_calls;
+  record.force_symbol_value = value;
+  return TRUE;
+}
+
 STUB_EXPORT const RegistrationRecord* r_stub_registration() { return &record; }
+
+STUB_EXPORT void r_stub_clear() { record = RegistrationRecord{}; }
 
 }  // extern "C"

@@ -1,6 +1,7 @@
-// A stand-in for the two routines of R's shared library that the binding
-// calls: it records what R_init_lodiseq hands over, so the routine tables
-// can be checked without an R process. On Windows it is built as R.dll.
+// A stand-in for R's shared library: it records what a registration entry
+// hands over, so the routine tables can be checked without an R process.
+// Every other name the libraries import from R exists but aborts if called
+// (generated from tools/windows/R.def). On Windows it is built as R.dll.
 #ifndef LODISEQ_TESTS_R_STUB_H
 #define LODISEQ_TESTS_R_STUB_H
 
@@ -16,8 +17,12 @@ struct RegistrationRecord {
   const R_ExternalMethodDef* external_routines;
   DllInfo* dynamic_symbol_dll;
   Rboolean dynamic_symbol_value;
+  int force_symbol_calls;
+  Rboolean force_symbol_value;
 };
 
 extern "C" const RegistrationRecord* r_stub_registration();
+// Forgets what was recorded, before the next registration entry is called.
+extern "C" void r_stub_clear();
 
 #endif

@@ -11,6 +11,7 @@ namespace {
 DllInfo* fake_dll() { return reinterpret_cast<DllInfo*>(0x1000); }
 
 TEST(Registration, RegistersOneCAndOneFortranRoutineAndKeepsDynamicLookup) {
+  r_stub_clear();
   R_init_lodiseq(fake_dll());
   const RegistrationRecord& r = *r_stub_registration();
   ASSERT_EQ(r.register_calls, 1);
@@ -42,6 +43,7 @@ TEST(Registration, RegistersOneCAndOneFortranRoutineAndKeepsDynamicLookup) {
   ASSERT_EQ(r.dynamic_symbol_calls, 1);
   EXPECT_EQ(r.dynamic_symbol_dll, fake_dll());
   EXPECT_EQ(r.dynamic_symbol_value, TRUE);
+  EXPECT_EQ(r.force_symbol_calls, 0);  // nothing else happens at registration
 }
 
 TEST(Version, StoresTheSameStaticStringEveryCall) {

@@ -16,6 +16,15 @@ sobol_call <- function(npoints, dimension, state = double(dimension),
            PACKAGE = "lodiseq")
 }
 
+halton_call <- function(npoints, dimension, bases = integer(max(dimension, 1)),
+                        offset = 0L, init = 1L, transform = 0L) {
+  .Fortran("halton_f",
+           points = double(npoints * max(dimension, 0)),
+           npoints = as.integer(npoints), dimension = as.integer(dimension),
+           bases = bases, offset = offset, init = as.integer(init),
+           transform = as.integer(transform), PACKAGE = "lodiseq")
+}
+
 # Continue a sequence from the state a previous call returned.
 sobol_continue <- function(previous, npoints, transform = 0L, init = 0L) {
   sobol_call(npoints, previous$dimension, previous$state, previous$scale,

@@ -8,17 +8,17 @@ test_that("a Sobol generator draws the known points and continues", {
   expect_identical(qmc_position(g), 9)
 })
 
-test_that("the generator keeps the library's state with the library's types", {
+test_that("a generator holds its sequence as integers only", {
   g <- sobol_generator(3, "owen", seed = 4711)
-  expect_type(g$state, "double")
-  expect_identical(g$scale, 1073741824L)
-  expect_identical(g$counter, 0L)
+  expect_identical(g$start, c(327768186L, 1011066087L, 335751854L))
+  expect_identical(g$state, c(0L, g$start))  # the counter, then the running point
   expect_type(g$directions, "integer")
   expect_length(g$directions, 90L)
-  expect_identical(g$state * 2^30, c(327768186, 1011066087, 335751854))
+  qmc_draw(g, 1)
+  expect_identical(g$state, c(1L, 955364252L, 145071849L, 1065154552L))
   h <- halton_generator(4)
-  expect_identical(h$bases, c(2L, 3L, 5L, 7L))
-  expect_identical(h$offset, 1L)
+  expect_identical(sort(ls(h)), c("dimension", "state"))
+  expect_identical(h$state, 0L)  # the index before the next point
 })
 
 test_that("scramblings are chosen by name or code and reproduce from the seed", {
@@ -85,7 +85,8 @@ test_that("the normal transform's clamp is carried in the Sobol state", {
   g <- sobol_generator(1)
   qmc_draw(g, 699049, normal = TRUE)
   expect_identical(qmc_draw(g, 1, normal = TRUE), matrix(4.753424330389858))
-  expect_identical(g$state, 0.999999)
+  # The bound 0.999999 continues as the integer a step truncates it to.
+  expect_identical(g$state, c(699050L, 1073740750L))
   expect_identical(qmc_draw(g, 1), matrix(536869838 / 2^30))
   u <- sobol_generator(1)
   qmc_draw(u, 699050)

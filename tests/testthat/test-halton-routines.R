@@ -1,12 +1,3 @@
-halton_call <- function(npoints, dimension, bases = integer(max(dimension, 1)),
-                        offset = 0L, init = 1L, transform = 0L) {
-  .Fortran("halton_f",
-           points = double(npoints * max(dimension, 0)),
-           npoints = as.integer(npoints), dimension = as.integer(dimension),
-           bases = bases, offset = offset, init = as.integer(init),
-           transform = as.integer(transform), PACKAGE = "lodiseq")
-}
-
 test_that("halton_f is reached by its exported name and gives the known points", {
   expect_false("halton_f" %in% names(getDLLRegisteredRoutines("lodiseq")$.Fortran))
   r <- halton_call(6, 2)

@@ -61,13 +61,22 @@ test_that("hostile values in any argument give a clear error or a valid result",
   }
 })
 
-test_that("randomly damaged generators are refused or still valid, never passed on", {
+test_that("randomly damaged generators are refused or still give valid results", {
   set.seed(20261222)
-  fields <- list(sobol = c("kind", "dimension", "scrambling", "seed", "state", "scale",
-                           "counter", "directions"),
-                 halton = c("kind", "dimension", "bases", "offset"))
-  actions <- list(function(g) qmc_draw(g, 3), function(g) qmc_draw(g, 2, normal = TRUE),
-                  function(g) qmc_skip(g, 3), qmc_reset, qmc_position, qmc_clone, format)
+  fields <- list(sobol = c("dimension", "scrambling", "seed", "directions", "start", "state"),
+                 halton = c("dimension", "state"))
+  # Each action with what a generator that passed the checks must give.
+  is_generator <- function(r) inherits(r, "lodiseq_generator") && length(format(r)) >= 6
+  actions <- list(
+    list(f = function(g) qmc_draw(g, 3),
+         ok = function(r) is.matrix(r) && identical(dim(r), c(3L, 4L)) && all(r >= 0 & r < 1)),
+    list(f = function(g) qmc_draw(g, 2, normal = TRUE),
+         ok = function(r) is.matrix(r) && identical(dim(r), c(2L, 4L)) && all(is.finite(r))),
+    list(f = function(g) qmc_skip(g, 3), ok = is_generator),
+    list(f = qmc_reset, ok = is_generator),
+    list(f = qmc_clone, ok = is_generator),
+    list(f = qmc_position, ok = function(r) is.double(r) && length(r) == 1 && r >= 1 && r == trunc(r)),
+    list(f = format, ok = function(r) is.character(r) && length(r) %in% 6:7))
   for (i in seq_len(if (light) 50 else 300)) {
     kind <- sample(names(fields), 1)
     g <- if (kind == "sobol") sobol_generator(4, sample(0:3, 1), seed = i) else halton_generator(4)
@@ -81,12 +90,12 @@ test_that("randomly damaged generators are refused or still valid, never passed 
     }
     if (is.null(value)) rm(list = field, envir = g) else assign(field, value, envir = g)
     action <- sample(actions, 1)[[1]]
-    result <- tryCatch(action(g), error = identity)
+    result <- tryCatch(action$f(g), error = identity)
     if (inherits(result, "error")) {
       expect_match(conditionMessage(result), "^`generator` (is damaged|must be)",
                    info = paste(kind, field))
     } else {
-      succeed()
+      expect_true(action$ok(result), info = paste(kind, field))
     }
   }
 })

@@ -8,7 +8,6 @@ test_that("skipping equals drawing and discarding uniform points", {
       qmc_draw(drawn, n)
       expect_identical(qmc_skip(skipped, n), skipped)
       expect_identical(skipped$state, drawn$state)
-      expect_identical(skipped$counter, drawn$counter)
       expect_identical(qmc_draw(skipped, 3), qmc_draw(drawn, 3))
     }
   }
@@ -19,7 +18,7 @@ test_that("a skip continues exactly from a clamp left by a normal draw", {
   skipped <- sobol_generator(1)
   qmc_draw(drawn, 699050, normal = TRUE)
   qmc_draw(skipped, 699050, normal = TRUE)
-  expect_identical(skipped$state, 0.999999)
+  expect_identical(skipped$state, c(699050L, 1073740750L))
   qmc_draw(drawn, 37)
   qmc_skip(skipped, 37)
   expect_identical(skipped$state, drawn$state)
@@ -29,7 +28,7 @@ test_that("skipping zero points changes nothing, even a clamped state", {
   g <- sobol_generator(1)
   qmc_draw(g, 699050, normal = TRUE)
   qmc_skip(g, 0)
-  expect_identical(g$state, 0.999999)
+  expect_identical(g$state, c(699050L, 1073740750L))
   expect_identical(qmc_position(g), 699051)
 })
 

@@ -46,7 +46,7 @@ test_that("n must be a non-negative whole number within what is left", {
   }
   expect_error(qmc_draw(sobol_generator(1), 1073741824),
                "`n` is 1073741824 but the generator has only 1073741823 points left")
-  expect_error(sobol_points(1073741824, 1), "only 1073741823 points left")
+  expect_error(sobol_points(1073741824, 1), "`n` must be a single whole number from 0 to 1073741823")
   expect_error(qmc_skip(halton_generator(1), 2147483648), "`n` must be")
   expect_error(halton_points(2147483647, 105097565), "longer than R's longest vector")
 })
@@ -71,22 +71,23 @@ test_that("generator must be a generator", {
 
 tamperings <- list(
   sobol = list(
-    kind = list("kind", "quasi"), dimension_type = list("dimension", 3),
-    dimension = list("dimension", 4L), scrambling = list("scrambling", 7L),
-    seed = list("seed", 1.5), state_type = list("state", c(1L, 0L, 0L)),
-    state_length = list("state", c(0.5, 0.5)), state_nan = list("state", c(NaN, 0, 0)),
-    state_range = list("state", c(2, 0, 0)), scale = list("scale", 1024L),
-    counter_type = list("counter", 3), counter_na = list("counter", NA_integer_),
-    counter_range = list("counter", 1073741824L), counter_negative = list("counter", -1L),
+    dimension_type = list("dimension", 3), dimension = list("dimension", 4L),
+    dimension_zero = list("dimension", 0L), scrambling = list("scrambling", 7L),
+    seed = list("seed", "1"), seed_length = list("seed", c(1, 2)),
+    state_type = list("state", c(0, 1, 2, 3)), state_length = list("state", c(0L, 1L, 2L)),
+    state_na = list("state", c(0L, NA, 1L, 2L)), state_range = list("state", c(0L, -1L, 0L, 0L)),
+    state_wide = list("state", c(0L, 1073741824L, 0L, 0L)),
+    counter_range = list("state", c(1073741824L, 0L, 0L, 0L)),
+    counter_negative = list("state", c(-1L, 0L, 0L, 0L)),
     directions_type = list("directions", as.double(1:90)),
     directions_length = list("directions", 1:60), directions_na = list("directions", c(NA, 2:90)),
-    directions_range = list("directions", c(-1L, 2:90)), missing = list("directions", NULL)),
+    directions_range = list("directions", c(-1L, 2:90)), start_length = list("start", 1:2),
+    start_range = list("start", c(1L, 2L, 1073741824L)), missing = list("directions", NULL)),
   halton = list(
-    bases_type = list("bases", c(2, 3, 5)), bases_length = list("bases", c(2L, 3L)),
-    bases_small = list("bases", c(2L, 1L, 5L)), bases_na = list("bases", c(2L, NA, 5L)),
-    offset_zero = list("offset", 0L), offset_type = list("offset", 1),
-    offset_length = list("offset", c(1L, 2L)), dimension = list("dimension", 1111L),
-    kind = list("kind", NULL)))
+    dimension = list("dimension", 0L), dimension_type = list("dimension", 3),
+    dimension_wide = list("dimension", 105097566L), state_type = list("state", 1),
+    state_na = list("state", NA_integer_), state_negative = list("state", -1L),
+    state_length = list("state", c(1L, 2L)), missing = list("state", NULL)))
 
 test_that("a tampered generator is refused, never passed to the library", {
   for (kind in names(tamperings)) {
@@ -118,28 +119,4 @@ test_that("a refused call changes nothing in the generator", {
   expect_error(sobol_generator(0, "owen"))
   expect_error(sobol_points(-1, 2, "owen"))
   expect_identical(.Random.seed, rng)
-})
-
-test_that("an interrupted draw leaves the generator where it was", {
-  g <- sobol_generator(2)
-  qmc_draw(g, 3)
-  before <- snapshot(g)
-  # Let the second native block fail, as an interrupt or a failed allocation would.
-  ns <- asNamespace("lodiseq")
-  original <- get("native_sobol", envir = ns)
-  calls <- 0
-  failing <- function(...) {
-    calls <<- calls + 1
-    if (calls == 2) stop("interrupted")
-    original(...)
-  }
-  unlockBinding("native_sobol", ns)
-  assign("native_sobol", failing, envir = ns)
-  on.exit({
-    assign("native_sobol", original, envir = ns)
-    lockBinding("native_sobol", ns)
-  })
-  expect_error(qmc_draw(g, 100000), "interrupted")
-  expect_identical(calls, 2)
-  expect_identical(snapshot(g), before)
 })

@@ -94,6 +94,34 @@ void registration() {
   check(rec.dynamic_symbol_calls == 1 && rec.dynamic_symbol_dll == dll &&
             rec.dynamic_symbol_value == TRUE,
         "R_useDynamicSymbols(dll, TRUE)");
+  check(rec.force_symbol_calls == 0, "nothing else at registration");
+}
+
+// lodiseq_r.dll, the R functions' native layer, beside the same stub: it
+// loads, and registers only .Call entries, without dynamic lookup and with
+// forced symbols.
+void interface_registration(Recorder recorder) {
+  HMODULE interface_library = LoadLibraryA("lodiseq_r.dll");
+  check(interface_library != nullptr, "LoadLibrary(lodiseq_r.dll)");
+  if (!interface_library) return;
+  const auto init = reinterpret_cast<Init>(
+      reinterpret_cast<void*>(GetProcAddress(interface_library, "R_init_lodiseq_r")));
+  check(init != nullptr, "R_init_lodiseq_r");
+  const auto clear = reinterpret_cast<void (*)()>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("R.dll"), "r_stub_clear")));
+  if (!init || !clear || !recorder) return;
+  clear();
+  init(reinterpret_cast<DllInfo*>(0x5eee));
+  const RegistrationRecord& rec = *recorder();
+  check(rec.register_calls == 1 && rec.call_routines != nullptr && rec.c_routines == nullptr &&
+            rec.fortran_routines == nullptr && rec.external_routines == nullptr,
+        "lodiseq_r registers a .Call table only");
+  int entries = 0;
+  while (rec.call_routines && rec.call_routines[entries].name) ++entries;
+  check(entries > 0 && rec.call_routines[entries].fun == nullptr, ".Call table closed by a zero record");
+  check(rec.dynamic_symbol_calls == 1 && rec.dynamic_symbol_value == FALSE,
+        "R_useDynamicSymbols(dll, FALSE)");
+  check(rec.force_symbol_calls == 1 && rec.force_symbol_value == TRUE, "R_forceSymbols(dll, TRUE)");
 }
 
 void version() {
@@ -286,6 +314,8 @@ int main() {
   check(library != nullptr, "LoadLibrary(lodiseq.dll)");
   if (library) {
     registration();
+    interface_registration(reinterpret_cast<Recorder>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleA("R.dll"), "r_stub_registration"))));
     version();
     sobol();
     scrambling();

@@ -1,0 +1,58 @@
+// The fields of a generator object: an R environment of plain vectors,
+// read once per call into a checked snapshot that is all the call uses, and
+// changed only by replacing its one mutable field, `state`, in a single
+// step, so that a generator is always either as it was or as it ends up.
+//
+// Sobol generator: dimension, scrambling (0 to 3), seed (as given, or NA),
+// directions (dimension x 30 direction integers, column-major), start (the
+// integers of the start point) and state (the counter, then the integers of
+// the running point). Halton generator: dimension and state (the index
+// before the next point).
+#ifndef LODISEQ_RINTERFACE_GENERATOR_FIELDS_H
+#define LODISEQ_RINTERFACE_GENERATOR_FIELDS_H
+
+#include "rinterface/r_api.h"
+
+namespace lodiseq {
+namespace rinterface {
+
+// The largest Halton dimension whose prime bases all fit in an Integer:
+// there are 105097565 primes below 2^31.
+constexpr int MAX_HALTON_DIMENSION = 105097565;
+// Index of the last Halton point; a Halton state holds at most this.
+constexpr int HALTON_LAST_INDEX = 2147483647;
+
+struct SobolFields {
+  SEXP dimension, scrambling, seed, directions, start, state;
+  int d;                  // dimension
+  int mode;               // scrambling
+  int counter;            // state[0]
+  const int* point;       // state[1 .. d]: integers of the running point
+  const int* direction;   // d x MAX_BITS
+  const int* start_point; // d
+};
+
+struct HaltonFields {
+  SEXP dimension, state;
+  int d;
+  int last;  // the index before the next point
+};
+
+// Snapshots of `generator`; a value that is not a generator, or one whose
+// fields are missing, of the wrong type, size or range, active or locked
+// bindings, stops the call with a message that says which.
+SobolFields sobol_fields(SEXP generator);
+HaltonFields halton_fields(SEXP generator);
+
+// New generators, returned unprotected, with these field values.
+SEXP new_sobol_generator(SEXP dimension, SEXP scrambling, SEXP seed, SEXP directions, SEXP start,
+                         SEXP state);
+SEXP new_halton_generator(SEXP dimension, SEXP state);
+
+// Binds `state` as the generator's new state: one replaced binding.
+void replace_state(SEXP generator, SEXP state);
+
+}  // namespace rinterface
+}  // namespace lodiseq
+
+#endif

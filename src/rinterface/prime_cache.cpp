@@ -1,0 +1,33 @@
+#include "rinterface/prime_cache.h"
+
+#include "halton/prime_bases.h"
+#include "rinterface/r_api.h"
+
+namespace lodiseq {
+namespace rinterface {
+
+namespace {
+
+// Asking for a few more than needed spares recomputing for every slightly
+// wider generator; the sieve makes this many in well under a millisecond.
+constexpr int AT_LEAST = 10000;
+
+SEXP cache = nullptr;  // preserved from R's garbage collector
+
+}  // namespace
+
+const int* prime_bases(int count) {
+  if (cache == nullptr || XLENGTH(cache) < count) {
+    const int size = count < AT_LEAST ? AT_LEAST : count;
+    SEXP primes = PROTECT(Rf_allocVector(INTSXP, size));
+    first_primes(INTEGER(primes), size);
+    R_PreserveObject(primes);
+    if (cache != nullptr) R_ReleaseObject(cache);
+    cache = primes;
+    UNPROTECT(1);
+  }
+  return INTEGER(cache);
+}
+
+}  // namespace rinterface
+}  // namespace lodiseq
