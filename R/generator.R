@@ -118,64 +118,21 @@ NULL
 #' @rdname generators
 #' @export
 sobol_generator <- function(dimension, scrambling = "none", seed = NULL) {
-  dimension <- check_sobol_dimension(dimension)
-  mode <- check_scrambling(scrambling)
-  if (!is.null(seed)) seed <- check_seed(seed)
-  .Call(C_sobol_generator, dimension, mode, scrambling_seed(seed, mode))
-}
-
-# The seed as given, or one drawn from R's generator for a scrambled
-# sequence; an unscrambled one needs none and leaves R's generator alone.
-scrambling_seed <- function(seed, mode) {
-  if (!is.null(seed)) return(seed)
-  if (mode == 0L) NA_real_ else as.double(sample.int(2147483646L, 1L))
+  .Call(C_sobol_generator, dimension, scrambling, seed)
 }
 
 #' @rdname generators
 #' @export
-halton_generator <- function(dimension) {
-  .Call(C_halton_generator, check_halton_dimension(dimension))
-}
+halton_generator <- function(dimension) .Call(C_halton_generator, dimension)
 
 #' @rdname generators
 #' @export
-qmc_clone <- function(generator) UseMethod("qmc_clone")
-
-#' @export
-qmc_clone.lodiseq_sobol <- function(generator) .Call(C_sobol_clone, generator)
-
-#' @export
-qmc_clone.lodiseq_halton <- function(generator) .Call(C_halton_clone, generator)
-
-#' @export
-qmc_clone.default <- function(generator) not_a_generator(generator)
+qmc_clone <- function(generator) .Call(C_clone, generator)
 
 #' @rdname generators
 #' @export
-qmc_position <- function(generator) UseMethod("qmc_position")
-
-#' @export
-qmc_position.lodiseq_sobol <- function(generator) {
-  .Call(C_sobol_info, generator)[["position"]]
-}
-
-#' @export
-qmc_position.lodiseq_halton <- function(generator) {
-  .Call(C_halton_info, generator)[["position"]]
-}
-
-#' @export
-qmc_position.default <- function(generator) not_a_generator(generator)
+qmc_position <- function(generator) .Call(C_position, generator)
 
 #' @rdname generators
 #' @export
-qmc_reset <- function(generator) UseMethod("qmc_reset")
-
-#' @export
-qmc_reset.lodiseq_sobol <- function(generator) invisible(.Call(C_sobol_reset, generator))
-
-#' @export
-qmc_reset.lodiseq_halton <- function(generator) invisible(.Call(C_halton_reset, generator))
-
-#' @export
-qmc_reset.default <- function(generator) not_a_generator(generator)
+qmc_reset <- function(generator) invisible(.Call(C_reset, generator))

@@ -50,18 +50,11 @@ NULL
 #' @rdname points
 #' @export
 sobol_points <- function(n, dimension, scrambling = "none", seed = NULL, normal = FALSE) {
-  # Every argument is checked before R's random numbers are drawn for the seed.
-  dimension <- check_sobol_dimension(dimension)
-  mode <- check_scrambling(scrambling)
-  if (!is.null(seed)) seed <- check_seed(seed)
-  n <- check_count(n, SOBOL_POINTS)
-  normal <- check_flag(normal, "normal")
-  .Call(C_sobol_points, n, dimension, mode, scrambling_seed(seed, mode), normal)
+  .Call(C_sobol_points, n, dimension, scrambling, seed, normal)
 }
 
 #' @rdname points
 #' @export
 halton_points <- function(n, dimension, normal = FALSE) {
-  dimension <- check_halton_dimension(dimension)
-  .Call(C_halton_points, check_count(n, HALTON_POINTS), dimension, check_flag(normal, "normal"))
+  .Call(C_halton_points, n, dimension, normal)
 }

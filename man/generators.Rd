@@ -9,8 +9,7 @@
 \alias{qmc_clone}
 \alias{qmc_position}
 \alias{qmc_reset}
-\alias{format.lodiseq_sobol}
-\alias{format.lodiseq_halton}
+\alias{format.lodiseq_generator}
 \alias{print.lodiseq_generator}
 \title{Quasi-random generators: Sobol and Halton sequences}
 \usage{
@@ -28,9 +27,7 @@ qmc_position(generator)
 
 qmc_reset(generator)
 
-\method{format}{lodiseq_sobol}(x, ...)
-
-\method{format}{lodiseq_halton}(x, ...)
+\method{format}{lodiseq_generator}(x, ...)
 
 \method{print}{lodiseq_generator}(x, ...)
 }

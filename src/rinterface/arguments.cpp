@@ -1,12 +1,41 @@
+#include "rinterface/arguments.h"
+
 #include <climits>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
-
-#include "rinterface/r_api.h"
+#include <cstring>
 
 namespace lodiseq {
 namespace rinterface {
+
+namespace {
+
+constexpr const char* SCRAMBLING_NAMES[] = {"none", "owen", "faure-tezuka", "owen-faure-tezuka"};
+
+// What the package's describe() says of x: "NULL", "a numeric vector of
+// length 2", "1.5", ... Symbols and calls are passed quoted, as values.
+void describe(SEXP x, char* text, std::size_t size) {
+  SEXP ns = PROTECT(R_FindNamespace(PROTECT(Rf_mkString("lodiseq"))));
+  SEXP value = (TYPEOF(x) == SYMSXP || TYPEOF(x) == LANGSXP) ? Rf_lang2(R_QuoteSymbol, x) : x;
+  PROTECT(value);
+  SEXP call = PROTECT(Rf_lang2(Rf_install("describe"), value));
+  SEXP said = PROTECT(Rf_eval(call, ns));
+  std::snprintf(text, size, "%s",
+                Rf_isString(said) && XLENGTH(said) == 1 ? CHAR(STRING_ELT(said, 0)) : "?");
+  UNPROTECT(5);
+}
+
+bool is_plain_number(SEXP x) {
+  return (TYPEOF(x) == REALSXP || TYPEOF(x) == INTSXP) && !OBJECT(x) && XLENGTH(x) == 1;
+}
+
+double number_of(SEXP x) {
+  if (TYPEOF(x) == INTSXP) return INTEGER(x)[0] == NA_INTEGER ? NA_REAL : INTEGER(x)[0];
+  return REAL(x)[0];
+}
+
+}  // namespace
 
 void fail(const char* format, ...) {
   char message[1024];
@@ -17,37 +46,64 @@ void fail(const char* format, ...) {
   Rf_errorcall(R_NilValue, "%s", message);
 }
 
-int integer_argument(SEXP x, const char* name) {
-  if (TYPEOF(x) != INTSXP || XLENGTH(x) != 1 || INTEGER(x)[0] == NA_INTEGER) {
-    fail("`%s` must be one integer.", name);
-  }
-  return INTEGER(x)[0];
+void argument_error(const char* name, SEXP x, const char* allowed) {
+  char given[512];
+  describe(x, given, sizeof given);
+  fail("`%s` must be %s, not %s.", name, allowed, given);
 }
 
-double number_argument(SEXP x, const char* name) {
-  if (TYPEOF(x) == INTSXP && XLENGTH(x) == 1) {
-    return INTEGER(x)[0] == NA_INTEGER ? NA_REAL : INTEGER(x)[0];
+double whole_argument(SEXP x, const char* name, double lower, double upper, const char* why) {
+  if (is_plain_number(x)) {
+    const double value = number_of(x);
+    if (value >= lower && value <= upper && value == std::floor(value)) return value;
   }
-  if (TYPEOF(x) != REALSXP || XLENGTH(x) != 1) fail("`%s` must be one number.", name);
-  return REAL(x)[0];
+  char allowed[160];
+  std::snprintf(allowed, sizeof allowed, "a single whole number from %.0f to %.0f%s%s%s", lower,
+                upper, why ? " (" : "", why ? why : "", why ? ")" : "");
+  argument_error(name, x, allowed);
+}
+
+int dimension_argument(SEXP x, int largest, const char* why) {
+  return static_cast<int>(whole_argument(x, "dimension", 1, largest, why));
+}
+
+int scrambling_argument(SEXP x) {
+  if (TYPEOF(x) == STRSXP && XLENGTH(x) == 1 && STRING_ELT(x, 0) != NA_STRING) {
+    const char* name = CHAR(STRING_ELT(x, 0));
+    for (int mode = 0; mode < 4; ++mode) {
+      if (std::strcmp(name, SCRAMBLING_NAMES[mode]) == 0) return mode;
+    }
+  } else if (is_plain_number(x)) {
+    const double code = number_of(x);
+    if (code >= 0 && code <= 3 && code == std::floor(code)) return static_cast<int>(code);
+  }
+  argument_error("scrambling", x,
+                 "one of \"none\", \"owen\", \"faure-tezuka\", \"owen-faure-tezuka\" or a code 0 "
+                 "to 3");
+}
+
+const char* scrambling_name(int mode) { return SCRAMBLING_NAMES[mode]; }
+
+double seed_argument(SEXP x) {
+  if (Rf_isNull(x)) return NA_REAL;
+  return whole_argument(x, "seed", INT_MIN, INT_MAX, "a 32-bit integer");
 }
 
 bool flag_argument(SEXP x, const char* name) {
-  if (TYPEOF(x) != LGLSXP || XLENGTH(x) != 1 || LOGICAL(x)[0] == NA_LOGICAL) {
-    fail("`%s` must be TRUE or FALSE.", name);
+  if (TYPEOF(x) == LGLSXP && XLENGTH(x) == 1 && LOGICAL(x)[0] != NA_LOGICAL) {
+    return LOGICAL(x)[0] != 0;
   }
-  return LOGICAL(x)[0] != 0;
+  argument_error(name, x, "TRUE or FALSE");
 }
 
-int count_argument(SEXP n, double left) {
-  const double value = number_argument(n, "n");
-  if (!(value >= 0 && value <= INT_MAX && value == std::floor(value))) {
-    fail("`n` must be a whole number from 0 to 2147483647.");
+int count_argument(SEXP n, double most) {
+  return static_cast<int>(whole_argument(n, "n", 0, most, "the number of points"));
+}
+
+void check_points_left(int count, double left) {
+  if (count > left) {
+    fail("`n` is %d but the generator has only %.0f points left; see qmc_reset().", count, left);
   }
-  if (value > left) {
-    fail("`n` is %.0f but the generator has only %.0f points left; see qmc_reset().", value, left);
-  }
-  return static_cast<int>(value);
 }
 
 }  // namespace rinterface

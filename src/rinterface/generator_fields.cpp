@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "rinterface/arguments.h"
 #include "sobol/sobol_state.h"
 
 namespace lodiseq {
@@ -15,11 +16,8 @@ namespace {
 
 SEXP symbol(const char* name) { return Rf_install(name); }
 
-void check_kind(SEXP generator, const char* kind) {
-  if (TYPEOF(generator) != ENVSXP || !Rf_inherits(generator, kind)) {
-    fail("`generator` must be a generator made by sobol_generator() or halton_generator(), "
-         "not an object of type %s.", Rf_type2char(TYPEOF(generator)));
-  }
+void check_kind(SEXP generator, Kind kind) {
+  if (generator_kind(generator) != kind) damaged("its class does not match its kind");
 }
 
 // The value bound to `name` in the generator itself. An active binding
@@ -69,8 +67,17 @@ SEXP make_generator(const char* kind, int count, const char* const names[], cons
 
 }  // namespace
 
+Kind generator_kind(SEXP generator) {
+  if (TYPEOF(generator) == ENVSXP) {
+    if (Rf_inherits(generator, "lodiseq_sobol")) return Kind::SOBOL;
+    if (Rf_inherits(generator, "lodiseq_halton")) return Kind::HALTON;
+  }
+  argument_error("generator", generator,
+                 "a generator made by sobol_generator() or halton_generator()");
+}
+
 SobolFields sobol_fields(SEXP generator) {
-  check_kind(generator, "lodiseq_sobol");
+  check_kind(generator, Kind::SOBOL);
   SobolFields f{};
   f.dimension = field(generator, "dimension");
   f.scrambling = field(generator, "scrambling");
@@ -106,7 +113,7 @@ SobolFields sobol_fields(SEXP generator) {
 }
 
 HaltonFields halton_fields(SEXP generator) {
-  check_kind(generator, "lodiseq_halton");
+  check_kind(generator, Kind::HALTON);
   HaltonFields f{};
   f.dimension = field(generator, "dimension");
   f.state = field(generator, "state");

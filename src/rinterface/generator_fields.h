@@ -38,6 +38,12 @@ struct HaltonFields {
   int last;  // the index before the next point
 };
 
+enum class Kind { SOBOL, HALTON };
+
+// Which generator `generator` is, by its S3 class; anything else stops
+// with the message for a value that is not a generator.
+Kind generator_kind(SEXP generator);
+
 // Snapshots of `generator`; a value that is not a generator, or one whose
 // fields are missing, of the wrong type, size or range, active or locked
 // bindings, stops the call with a message that says which.

@@ -1,6 +1,8 @@
 #include "halton/halton.h"
+#include "rinterface/arguments.h"
 #include "rinterface/calls.h"
 #include "rinterface/generator_fields.h"
+#include "rinterface/generators.h"
 #include "rinterface/matrix.h"
 #include "rinterface/prime_cache.h"
 
@@ -8,6 +10,8 @@ namespace lodiseq {
 namespace rinterface {
 
 namespace {
+
+const char* const DIMENSION_LIMIT = "the prime bases must fit 32-bit integers";
 
 double points_left(const HaltonFields& f) { return static_cast<double>(HALTON_LAST_INDEX) - f.last; }
 
@@ -21,57 +25,63 @@ void fill_halton(double* out, int n, int d, int first, bool normal) {
   });
 }
 
-}  // namespace
-
-SEXP halton_generator_call(SEXP dimension) {
-  const int d = integer_argument(dimension, "dimension");
-  prime_bases(d);  // now rather than at the first draw
-  SEXP generator = new_halton_generator(PROTECT(Rf_ScalarInteger(d)), PROTECT(Rf_ScalarInteger(0)));
-  UNPROTECT(2);
-  return generator;
-}
-
-SEXP halton_clone_call(SEXP generator) {
+SEXP clone(SEXP generator) {
   const HaltonFields f = halton_fields(generator);
   return new_halton_generator(f.dimension, f.state);
 }
 
-SEXP halton_draw_call(SEXP generator, SEXP n, SEXP normal) {
+SEXP draw(SEXP generator, int n, bool normal) {
   const HaltonFields f = halton_fields(generator);
-  const int count = count_argument(n, points_left(f));
-  const bool transform = flag_argument(normal, "normal");
-  SEXP points = PROTECT(new_points(count, f.d));
-  SEXP state = PROTECT(Rf_ScalarInteger(f.last + count));
-  fill_halton(REAL(points), count, f.d, f.last + 1, transform);
+  check_points_left(n, points_left(f));
+  SEXP points = PROTECT(new_points(n, f.d));
+  SEXP state = PROTECT(Rf_ScalarInteger(f.last + n));
+  fill_halton(REAL(points), n, f.d, f.last + 1, normal);
   replace_state(generator, state);
   UNPROTECT(2);
   return points;
 }
 
-SEXP halton_skip_call(SEXP generator, SEXP n) {
+SEXP skip(SEXP generator, int n) {
   const HaltonFields f = halton_fields(generator);
-  const int count = count_argument(n, points_left(f));
-  replace_state(generator, PROTECT(Rf_ScalarInteger(f.last + count)));
+  check_points_left(n, points_left(f));
+  replace_state(generator, PROTECT(Rf_ScalarInteger(f.last + n)));
   UNPROTECT(1);
   return generator;
 }
 
-SEXP halton_reset_call(SEXP generator) {
+SEXP reset(SEXP generator) {
   halton_fields(generator);
   replace_state(generator, PROTECT(Rf_ScalarInteger(0)));
   UNPROTECT(1);
   return generator;
 }
 
-SEXP halton_info_call(SEXP generator) {
+double position(SEXP generator) { return halton_fields(generator).last + 1.0; }
+
+SEXP info(SEXP generator) {
   const HaltonFields f = halton_fields(generator);
-  const double values[] = {f.last + 1.0, points_left(f), static_cast<double>(f.d)};
-  static const char* const names[] = {"position", "left", "dimension"};
-  return named_numbers(3, names, values);
+  static const char* const names[] = {"kind", "dimension", "position", "left"};
+  const SEXP values[] = {PROTECT(Rf_mkString("Halton")), f.dimension,
+                         PROTECT(Rf_ScalarReal(f.last + 1.0)), PROTECT(Rf_ScalarReal(points_left(f)))};
+  SEXP list = named_list(4, names, values);
+  UNPROTECT(3);
+  return list;
+}
+
+}  // namespace
+
+const GeneratorKind HALTON = {clone, draw, skip, reset, position, info};
+
+SEXP halton_generator_call(SEXP dimension) {
+  const int d = dimension_argument(dimension, MAX_HALTON_DIMENSION, DIMENSION_LIMIT);
+  prime_bases(d);  // now rather than at the first draw
+  SEXP generator = new_halton_generator(PROTECT(Rf_ScalarInteger(d)), PROTECT(Rf_ScalarInteger(0)));
+  UNPROTECT(2);
+  return generator;
 }
 
 SEXP halton_points_call(SEXP n, SEXP dimension, SEXP normal) {
-  const int d = integer_argument(dimension, "dimension");
+  const int d = dimension_argument(dimension, MAX_HALTON_DIMENSION, DIMENSION_LIMIT);
   const int count = count_argument(n, HALTON_LAST_INDEX);
   const bool transform = flag_argument(normal, "normal");
   SEXP points = PROTECT(new_points(count, d));
@@ -80,14 +90,14 @@ SEXP halton_points_call(SEXP n, SEXP dimension, SEXP normal) {
   return points;
 }
 
-SEXP halton_bases_call(SEXP indices) {
-  const R_xlen_t count = XLENGTH(indices);
-  if (TYPEOF(indices) != INTSXP) fail("`indices` must be integers.");
-  const int* which = INTEGER(indices);
+SEXP halton_bases_call(SEXP coordinates) {
+  if (TYPEOF(coordinates) != INTSXP) fail("`coordinates` must be integers.");
+  const R_xlen_t count = XLENGTH(coordinates);
+  const int* which = INTEGER(coordinates);
   int largest = 1;
   for (R_xlen_t i = 0; i < count; ++i) {
     if (which[i] == NA_INTEGER || which[i] < 1 || which[i] > MAX_HALTON_DIMENSION) {
-      fail("`indices` must be from 1 to %d.", MAX_HALTON_DIMENSION);
+      fail("`coordinates` must be from 1 to %d.", MAX_HALTON_DIMENSION);
     }
     if (which[i] > largest) largest = which[i];
   }

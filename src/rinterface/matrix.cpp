@@ -1,11 +1,17 @@
 #include "rinterface/matrix.h"
 
+#include "rinterface/arguments.h"
+
 namespace lodiseq {
 namespace rinterface {
 
 namespace {
 
-constexpr int TILE_VALUES = 1 << 17;
+// A tile spans whole runs of the drivers' blocks of rows, so each column is
+// written in long stretches; about 32 MB of output lie between two checks
+// for an interrupt (a few tens of milliseconds at most).
+constexpr int TILE_VALUES = 1 << 22;
+constexpr int TILE_MIN_ROWS = 4096;
 
 }  // namespace
 
@@ -23,19 +29,10 @@ SEXP new_points(int n, int d) {
   return points;
 }
 
-SEXP named_numbers(int count, const char* const names[], const double values[]) {
-  SEXP numbers = PROTECT(Rf_allocVector(REALSXP, count));
-  SEXP labels = PROTECT(Rf_allocVector(STRSXP, count));
-  for (int i = 0; i < count; ++i) {
-    REAL(numbers)[i] = values[i];
-    SET_STRING_ELT(labels, i, Rf_mkChar(names[i]));
-  }
-  Rf_setAttrib(numbers, R_NamesSymbol, labels);
-  UNPROTECT(2);
-  return numbers;
+int tile_rows(int d) {
+  const int rows = TILE_VALUES / d;
+  return rows < TILE_MIN_ROWS ? TILE_MIN_ROWS : rows;
 }
-
-int tile_rows(int d) { return d >= TILE_VALUES ? 1 : TILE_VALUES / d; }
 
 }  // namespace rinterface
 }  // namespace lodiseq

@@ -12,11 +12,7 @@ namespace rinterface {
 // draw. May be longer than 2^31 - 1 elements. Returned unprotected.
 SEXP new_points(int n, int d);
 
-// A double vector with names, returned unprotected.
-SEXP named_numbers(int count, const char* const names[], const double values[]);
-
-// Rows per tile: about a megabyte of output between two checks for an
-// interrupt, and at least one row.
+// Rows per tile.
 int tile_rows(int d);
 
 // Calls fill(first_row, rows) on consecutive tiles of rows 0 .. n - 1, with

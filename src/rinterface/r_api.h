@@ -23,15 +23,6 @@ namespace rinterface {
 #endif
     ;
 
-// Internal arguments, already checked by the R functions; a mismatch means
-// a call from outside them and stops rather than read the wrong storage.
-int integer_argument(SEXP x, const char* name);
-double number_argument(SEXP x, const char* name);
-bool flag_argument(SEXP x, const char* name);
-
-// The number of points `n`, checked against the points a sequence has left.
-int count_argument(SEXP n, double left);
-
 }  // namespace rinterface
 }  // namespace lodiseq
 

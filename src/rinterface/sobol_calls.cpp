@@ -1,5 +1,7 @@
+#include "rinterface/arguments.h"
 #include "rinterface/calls.h"
 #include "rinterface/generator_fields.h"
+#include "rinterface/generators.h"
 #include "rinterface/matrix.h"
 #include "sobol/initialise.h"
 #include "sobol/step.h"
@@ -15,8 +17,18 @@ constexpr double RECIPROCAL = 1.0 / SOBOL_SCALE;
 
 double points_left(const SobolFields& f) { return SOBOL_POINTS - f.counter; }
 
-// The library's seed from the seed as given: any 32-bit whole number, or NA
-// for an unscrambled sequence, which draws nothing.
+// The seed the scrambling draws from: the seed as given, or for a scrambled
+// sequence without one, a number from R's generator, as
+// sample.int(2147483646, 1) draws it, so that set.seed() reproduces it. An
+// unscrambled sequence draws nothing and leaves R's generator alone.
+double scrambling_seed(double seed, int mode) {
+  if (!ISNAN(seed) || mode == 0) return seed;
+  GetRNGstate();
+  const double drawn = R_unif_index(2147483646.0) + 1.0;
+  PutRNGstate();
+  return drawn;
+}
+
 int library_seed(double seed) { return ISNAN(seed) ? 0 : static_cast<int>(seed); }
 
 // Direction integers and the integers of the start point of a new sequence.
@@ -51,12 +63,68 @@ void fill_sobol(double* out, int n, int d, const int* directions, int counter, c
 
 SEXP new_state(int d) { return Rf_allocVector(INTSXP, static_cast<R_xlen_t>(d) + 1); }
 
+SEXP clone(SEXP generator) {
+  const SobolFields f = sobol_fields(generator);
+  return new_sobol_generator(f.dimension, f.scrambling, f.seed, f.directions, f.start, f.state);
+}
+
+SEXP draw(SEXP generator, int n, bool normal) {
+  const SobolFields f = sobol_fields(generator);
+  check_points_left(n, points_left(f));
+  SEXP points = PROTECT(new_points(n, f.d));
+  SEXP state = PROTECT(new_state(f.d));
+  fill_sobol(REAL(points), n, f.d, f.direction, f.counter, f.point, normal, INTEGER(state));
+  replace_state(generator, state);
+  UNPROTECT(2);
+  return points;
+}
+
+SEXP skip(SEXP generator, int n) {
+  const SobolFields f = sobol_fields(generator);
+  check_points_left(n, points_left(f));
+  SEXP state = PROTECT(new_state(f.d));
+  int* s = INTEGER(state);
+  s[0] = f.counter + n;
+  for (int j = 0; j < f.d; ++j) s[j + 1] = f.point[j];
+  jump_sobol(f.d, f.direction, f.counter, s[0], s + 1);
+  replace_state(generator, state);
+  UNPROTECT(1);
+  return generator;
+}
+
+SEXP reset(SEXP generator) {
+  const SobolFields f = sobol_fields(generator);
+  SEXP state = PROTECT(new_state(f.d));
+  INTEGER(state)[0] = 0;
+  for (int j = 0; j < f.d; ++j) INTEGER(state)[j + 1] = f.start_point[j];
+  replace_state(generator, state);
+  UNPROTECT(1);
+  return generator;
+}
+
+double position(SEXP generator) { return sobol_fields(generator).counter + 1.0; }
+
+SEXP info(SEXP generator) {
+  const SobolFields f = sobol_fields(generator);
+  static const char* const names[] = {"kind",     "dimension", "scrambling",
+                                      "seed",     "position",  "left"};
+  const SEXP values[] = {PROTECT(Rf_mkString("Sobol")), f.dimension,
+                         PROTECT(Rf_mkString(scrambling_name(f.mode))), f.seed,
+                         PROTECT(Rf_ScalarReal(f.counter + 1.0)),
+                         PROTECT(Rf_ScalarReal(points_left(f)))};
+  SEXP list = named_list(6, names, values);
+  UNPROTECT(4);
+  return list;
+}
+
 }  // namespace
 
+const GeneratorKind SOBOL = {clone, draw, skip, reset, position, info};
+
 SEXP sobol_generator_call(SEXP dimension, SEXP scrambling, SEXP seed) {
-  const int d = integer_argument(dimension, "dimension");
-  const int mode = integer_argument(scrambling, "scrambling");
-  const double seed_value = number_argument(seed, "seed");
+  const int d = dimension_argument(dimension, MAX_DIMENSION);
+  const int mode = scrambling_argument(scrambling);
+  const double seed_value = scrambling_seed(seed_argument(seed), mode);
   SEXP directions = PROTECT(Rf_allocVector(INTSXP, static_cast<R_xlen_t>(d) * MAX_BITS));
   SEXP start = PROTECT(Rf_allocVector(INTSXP, d));
   start_sobol(d, mode, seed_value, INTEGER(directions), INTEGER(start));
@@ -69,65 +137,18 @@ SEXP sobol_generator_call(SEXP dimension, SEXP scrambling, SEXP seed) {
   return generator;
 }
 
-SEXP sobol_clone_call(SEXP generator) {
-  const SobolFields f = sobol_fields(generator);
-  return new_sobol_generator(f.dimension, f.scrambling, f.seed, f.directions, f.start, f.state);
-}
-
-SEXP sobol_draw_call(SEXP generator, SEXP n, SEXP normal) {
-  const SobolFields f = sobol_fields(generator);
-  const int count = count_argument(n, points_left(f));
-  const bool transform = flag_argument(normal, "normal");
-  SEXP points = PROTECT(new_points(count, f.d));
-  SEXP state = PROTECT(new_state(f.d));
-  fill_sobol(REAL(points), count, f.d, f.direction, f.counter, f.point, transform, INTEGER(state));
-  replace_state(generator, state);
-  UNPROTECT(2);
-  return points;
-}
-
-SEXP sobol_skip_call(SEXP generator, SEXP n) {
-  const SobolFields f = sobol_fields(generator);
-  const int count = count_argument(n, points_left(f));
-  SEXP state = PROTECT(new_state(f.d));
-  int* s = INTEGER(state);
-  s[0] = f.counter + count;
-  for (int j = 0; j < f.d; ++j) s[j + 1] = f.point[j];
-  jump_sobol(f.d, f.direction, f.counter, s[0], s + 1);
-  replace_state(generator, state);
-  UNPROTECT(1);
-  return generator;
-}
-
-SEXP sobol_reset_call(SEXP generator) {
-  const SobolFields f = sobol_fields(generator);
-  SEXP state = PROTECT(new_state(f.d));
-  INTEGER(state)[0] = 0;
-  for (int j = 0; j < f.d; ++j) INTEGER(state)[j + 1] = f.start_point[j];
-  replace_state(generator, state);
-  UNPROTECT(1);
-  return generator;
-}
-
-SEXP sobol_info_call(SEXP generator) {
-  const SobolFields f = sobol_fields(generator);
-  const double values[] = {f.counter + 1.0, points_left(f), static_cast<double>(f.d),
-                           static_cast<double>(f.mode), REAL(f.seed)[0]};
-  static const char* const names[] = {"position", "left", "dimension", "scrambling", "seed"};
-  return named_numbers(5, names, values);
-}
-
 SEXP sobol_points_call(SEXP n, SEXP dimension, SEXP scrambling, SEXP seed, SEXP normal) {
-  const int d = integer_argument(dimension, "dimension");
-  const int mode = integer_argument(scrambling, "scrambling");
-  const double seed_value = number_argument(seed, "seed");
+  const int d = dimension_argument(dimension, MAX_DIMENSION);
+  const int mode = scrambling_argument(scrambling);
+  const double given_seed = seed_argument(seed);
   const int count = count_argument(n, SOBOL_POINTS);
   const bool transform = flag_argument(normal, "normal");
+  SEXP points = PROTECT(new_points(count, d));
+  const double seed_value = scrambling_seed(given_seed, mode);
   int* directions = reinterpret_cast<int*>(R_alloc(static_cast<std::size_t>(d) * MAX_BITS, sizeof(int)));
   int* start = reinterpret_cast<int*>(R_alloc(d, sizeof(int)));
   int* after = reinterpret_cast<int*>(R_alloc(static_cast<std::size_t>(d) + 1, sizeof(int)));
   start_sobol(d, mode, seed_value, directions, start);
-  SEXP points = PROTECT(new_points(count, d));
   fill_sobol(REAL(points), count, d, directions, 0, start, transform, after);
   UNPROTECT(1);
   return points;

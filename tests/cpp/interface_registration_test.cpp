@@ -31,7 +31,7 @@ TEST(InterfaceRegistration, RegistersOnlyCallEntriesWithForcedSymbols) {
   }
   EXPECT_EQ(r.call_routines[i].fun, nullptr);
   EXPECT_EQ(r.call_routines[i].numArgs, 0);
-  EXPECT_TRUE(names.count("sobol_draw") && names.count("halton_draw") && names.count("version"));
+  EXPECT_TRUE(names.count("draw") && names.count("skip") && names.count("version"));
   EXPECT_EQ(r.dynamic_symbol_calls, 1);
   EXPECT_EQ(r.dynamic_symbol_value, FALSE);
   EXPECT_EQ(r.force_symbol_calls, 1);

@@ -10,7 +10,7 @@ test_that("the R functions' library registers .Call entries only, found by symbo
   expect_length(routines$.C, 0L)
   expect_length(routines$.Fortran, 0L)
   expect_length(routines$.External, 0L)
-  expect_true(all(c("sobol_draw", "halton_draw", "version") %in% names(routines$.Call)))
+  expect_true(all(c("draw", "skip", "version") %in% names(routines$.Call)))
   expect_false(getLoadedDLLs()[["lodiseq_r"]][["dynamicLookup"]])
   # Forced symbols: no entry is reached by its name as a string.
   expect_error(.Call("version", PACKAGE = "lodiseq_r"))
@@ -91,13 +91,11 @@ changes <- list(
   skip = function(g) qmc_skip(g, 123456),
   reset = function(g) qmc_reset(g))
 
-method_homes <- function(name) {
-  homes <- list(get(".__S3MethodsTable__.", envir = asNamespace("lodiseq")))
-  for (e in sys.frames()) {
-    while (!identical(e, emptyenv()) && !exists(name, envir = e, inherits = FALSE)) e <- parent.env(e)
-    if (!identical(e, emptyenv())) return(c(homes, e))
-  }
-  homes
+# Where a call made in environment `from` finds `name` (testthat evaluates
+# the tests in an environment of its own, with a namespace of its own).
+function_home <- function(name, from) {
+  while (!exists(name, envir = from, inherits = FALSE)) from <- parent.env(from)
+  from
 }
 
 test_that("an interrupt anywhere in a change leaves the generator before or after it", {
@@ -109,25 +107,20 @@ test_that("an interrupt anywhere in a change leaves the generator before or afte
       before <- qmc_clone(g)
       after <- qmc_clone(g)
       changes[[change]](after)
-      method <- paste0(c("qmc_draw", "qmc_draw", "qmc_skip", "qmc_reset")[match(change, names(changes))],
-                       ".", class(g)[1])
-      # An interrupt condition raised on entry and on exit of the method,
-      # wherever dispatch may find it: along the calling environments, or in
-      # the namespace's table of registered methods.
-      places <- method_homes(method)
+      fun <- c("qmc_draw", "qmc_draw", "qmc_skip", "qmc_reset")[match(change, names(changes))]
+      home <- function_home(fun, environment(changes[[change]]))
+      # An interrupt condition raised on entry and on exit of the function.
       for (where in c("entry", "exit")) {
         h <- qmc_clone(g)
         interrupt <- quote(signalCondition(structure(class = c("interrupt", "condition"),
                                                      list(message = "", call = NULL))))
-        for (place in places) {
-          if (where == "entry") {
-            suppressMessages(trace(method, tracer = interrupt, where = place, print = FALSE))
-          } else {
-            suppressMessages(trace(method, exit = interrupt, where = place, print = FALSE))
-          }
+        if (where == "entry") {
+          suppressMessages(trace(fun, tracer = interrupt, where = home, print = FALSE))
+        } else {
+          suppressMessages(trace(fun, exit = interrupt, where = home, print = FALSE))
         }
         outcome <- tryCatch({changes[[change]](h); "completed"}, interrupt = function(e) "interrupted")
-        for (place in places) suppressMessages(untrace(method, where = place))
+        suppressMessages(untrace(fun, where = home))
         expect_identical(outcome, "interrupted")
         expected <- if (where == "entry") before else after
         expect_identical(h$state, expected$state, info = paste(class(g)[1], change, where))

@@ -1,0 +1,17 @@
+# Every argument of the R functions is checked by their native layer, where
+# it is read, before any work; a failed check stops with a message that
+# names the argument and what is allowed, and ends with what was given, in
+# the words of describe().
+
+# A short description of what the caller passed, for error messages.
+describe <- function(x) {
+  if (is.null(x)) return("NULL")
+  if (is.environment(x)) return("an environment")
+  if (is.function(x)) return("a function")
+  if (length(x) != 1L) {
+    return(sprintf("a %s vector of length %d", class(x)[1L], length(x)))
+  }
+  if (is.character(x)) return(encodeString(x, quote = "\""))
+  if (is.numeric(x) || is.logical(x)) return(format(x, digits = 15))
+  sprintf("an object of class %s", class(x)[1L])
+}

@@ -1,0 +1,42 @@
+// The checks of every argument the R functions take, made here, where the
+// native layer reads them, before any work. A failed check stops with a
+// message that names the argument, says what is allowed and describes what
+// was given (by the package's describe(), called only then).
+#ifndef LODISEQ_RINTERFACE_ARGUMENTS_H
+#define LODISEQ_RINTERFACE_ARGUMENTS_H
+
+#include "rinterface/r_api.h"
+
+namespace lodiseq {
+namespace rinterface {
+
+// "`name` must be <allowed>, not <what x is>."
+[[noreturn]] void argument_error(const char* name, SEXP x, const char* allowed);
+
+// A single whole number from lower to upper (a plain number: no factor,
+// date or other classed value), as a double.
+double whole_argument(SEXP x, const char* name, double lower, double upper,
+                      const char* why = nullptr);
+
+int dimension_argument(SEXP x, int largest, const char* why = nullptr);
+
+// The scrambling mode: a name ("none", "owen", "faure-tezuka",
+// "owen-faure-tezuka") or its code 0 to 3.
+int scrambling_argument(SEXP x);
+const char* scrambling_name(int mode);
+
+// A seed: a whole number in the 32-bit range, or NULL (NA is returned).
+double seed_argument(SEXP x);
+
+bool flag_argument(SEXP x, const char* name);
+
+// The number of points, at most `most`.
+int count_argument(SEXP n, double most);
+
+// A count already checked, against the points a generator has left.
+void check_points_left(int count, double left);
+
+}  // namespace rinterface
+}  // namespace lodiseq
+
+#endif
