@@ -20,7 +20,7 @@ CROSS_PACKAGES := g++-aarch64-linux-gnu qemu-user
 VALGRIND_PACKAGES := valgrind
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64 wine64
 BENCH_PACKAGES := libgsl-dev libboost-dev python3-scipy libbenchmark-dev
-BENCH_ROUNDS ?= 5
+BENCH_ROUNDS ?= 7
 # Every C++ test build; each must reproduce every known value bit for bit.
 CPP_FLAVOURS := O0 O2 native
 

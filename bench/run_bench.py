@@ -13,7 +13,9 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 SYSTEM_PYTHON = "/usr/bin/python3"  # Debian's python3-scipy lives here
 
-COORDINATES = {"a": 2 ** 20 * 32, "b": 2 ** 16 * 1111, "halton_b": 2 ** 16 * 1000}
+COORDINATES = {"a": 2 ** 20 * 32, "b": 2 ** 16 * 1111, "halton_b": 2 ** 16 * 1000,
+               "rb": 2 ** 14 * 1111, "rc": 2 ** 16 * 16, "rd": 2 ** 10 * 1111, "re": 2 ** 20,
+               "s100": 2 ** 20 * 100}
 
 # Native benchmark name -> (figure name, workload).
 NATIVE = {
@@ -41,11 +43,24 @@ SCIPY = {
     "scipy_halton_b": ("SciPy qmc.Halton", "halton_b"),
     "scipy_ndtri_a": ("SciPy special.ndtri", "a"),
     "scipy_sobol_init_scrambled_1000": ("SciPy qmc.Sobol scrambled, d 1000, construction", None),
+    "scipy_sobol_scrambled_100": ("SciPy qmc.Sobol(100, scramble=True).random(2^20)", "s100"),
 }
 R = {
-    "r_sobol_points_a": ("R sobol_points(2^20, 32)", "a"),
-    "r_runif_a": ("R runif(2^20 * 32)", "a"),
-    "r_double_a": ("R double(2^20 * 32)", "a"),
+    "r_sobol_m0_b": ("R sobol_points(2^14, 1111), mode 0", "rb"),
+    "r_sobol_m1_b": ("R sobol_points(2^14, 1111), mode 1", "rb"),
+    "r_sobol_m2_b": ("R sobol_points(2^14, 1111), mode 2", "rb"),
+    "r_sobol_m3_b": ("R sobol_points(2^14, 1111), mode 3", "rb"),
+    "r_double_m0_b": ("R double(2^14 * 1111)", "rb"),
+    "r_sobol_m0_c": ("R sobol_points(2^16, 16)", "rc"),
+    "r_sobol_m0_d": ("R sobol_points(2^10, 1111), mode 0", "rd"),
+    "r_sobol_m3_d": ("R sobol_points(2^10, 1111), mode 3", "rd"),
+    "r_sobol_m0_e": ("R sobol_points(2^20, 1)", "re"),
+    "r_halton_b": ("R halton_points(2^14, 1111)", "rb"),
+    "r_halton_c": ("R halton_points(2^16, 16)", "rc"),
+    "r_sobol_normal_b": ("R sobol_points(2^14, 1111, normal = TRUE)", "rb"),
+    "r_halton_normal_b": ("R halton_points(2^14, 1111, normal = TRUE)", "rb"),
+    "r_runif_sobol_b": ("R runif(2^14 * 1111)", "rb"),
+    "r_sobol_scrambled_100": ("R sobol_points(2^20, 100, \"owen\")", "s100"),
 }
 
 
@@ -61,8 +76,8 @@ def run_native(binary, samples):
             samples.setdefault(name, []).append(seconds)
 
 
-def run_lines(command, samples, extra):
-    out = subprocess.run(command, check=True, capture_output=True, text=True).stdout
+def run_lines(command, samples, extra, env=None):
+    out = subprocess.run(command, check=True, capture_output=True, text=True, env=env).stdout
     for line in out.splitlines():
         if line.startswith("{"):
             record = json.loads(line)
@@ -79,7 +94,10 @@ def main():
         print("round %d of %d" % (round_number + 1, rounds), file=sys.stderr, flush=True)
         run_native(binary, samples)
         run_lines([SYSTEM_PYTHON, os.path.join(HERE, "scipy_bench.py")], samples, kinds)
-        run_lines(["Rscript", "--vanilla", os.path.join(HERE, "r_bench.R")], samples, kinds)
+        # Fresh memory for every large R allocation: without it glibc may hand
+        # back memory already faulted in, and double() itself varies 5-fold.
+        run_lines(["Rscript", "--vanilla", os.path.join(HERE, "r_bench.R")], samples, kinds,
+                  env=dict(os.environ, MALLOC_MMAP_THRESHOLD_="65536"))
 
     median = {name: statistics.median(values) for name, values in samples.items()}
     print("\nMedians of %d alternating rounds on this machine" % rounds)
@@ -116,9 +134,29 @@ def main():
         ("initsobol_ mode 3 d 1111 / SciPy scrambled construction d 1000",
          ratio("lodiseq_init_sobol/mode3_1111", "scipy_sobol_init_scrambled_1000"), "<=", 0.1),
         ("inithalton_ d 10000, ms", median["lodiseq_init_halton/d10000"] * 1e3, "<", 10),
-        ("R runif / sobol_points", ratio("r_runif_a", "r_sobol_points_a"), ">=", 1.5),
-        ("R sobol_points / double", ratio("r_sobol_points_a", "r_double_a"), "<=", 1.6),
-        ("R sobol_points peak memory / output", peak, "<=", 2),
+    ]
+    for mode in range(4):
+        checks.append(("R Sobol (2^14, 1111) mode %d / double" % mode,
+                       ratio("r_sobol_m%d_b" % mode, "r_double_m%d_b" % mode), "<=", 1.3))
+    checks += [
+        ("R Sobol (2^16, 16) / double", ratio("r_sobol_m0_c", "r_double_m0_c"), "<=", 1.5),
+        ("R Sobol (2^10, 1111) mode 0 / double", ratio("r_sobol_m0_d", "r_double_m0_d"), "<=", 1.5),
+        ("R Sobol (2^10, 1111) mode 3 / double", ratio("r_sobol_m3_d", "r_double_m3_d"), "<=", 2.0),
+        ("R Sobol (2^20, 1) / double", ratio("r_sobol_m0_e", "r_double_m0_e"), "<=", 1.8),
+        ("R Halton (2^14, 1111) / double", ratio("r_halton_b", "r_double_halton_b"), "<=", 1.8),
+        ("R Halton (2^16, 16) / double", ratio("r_halton_c", "r_double_halton_c"), "<=", 1.8),
+        ("R Sobol normal (2^14, 1111) / runif", ratio("r_sobol_normal_b", "r_runif_sobol_b"), "<=", 1.4),
+        ("R Sobol normal (2^16, 16) / runif", ratio("r_sobol_normal_c", "r_runif_sobol_c"), "<=", 1.4),
+        ("R Halton normal (2^14, 1111) / runif", ratio("r_halton_normal_b", "r_runif_halton_b"), "<=", 1.4),
+        ("R Halton normal (2^16, 16) / runif", ratio("r_halton_normal_c", "r_runif_halton_c"), "<=", 1.4),
+        ("R qmc_draw(g, 1), d 4, us", median["r_qmc_draw_1"] * 1e6, "<=", 5),
+        ("R qmc_draw(g, 8), d 4, us", median["r_qmc_draw_8"] * 1e6, "<=", 5),
+        ("R qmc_draw(g, 64), d 4, us", median["r_qmc_draw_64"] * 1e6, "<=", 5),
+        ("R sobol_points(64, 4), us", median["r_sobol_points_64_4"] * 1e6, "<=", 25),
+        ("R runif(1), us (for scale)", median["r_runif_1"] * 1e6, ">=", 0),
+        ("SciPy scrambled 2^20 x 100 / R sobol_points",
+         ratio("scipy_sobol_scrambled_100", "r_sobol_scrambled_100"), ">=", 1.5),
+        ("R sobol_points(2^20, 32) peak memory / output", peak, "<=", 1.2),
     ]
     for label, value, relation, target in checks:
         met = {"<=": value <= target, ">=": value >= target, "<": value < target}[relation]
