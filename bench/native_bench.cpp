@@ -8,10 +8,14 @@
 #include <gsl/gsl_qrng.h>
 
 #include <boost/random/sobol.hpp>
+#include <cmath>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "binding/routines.h"
+#include "normal/inverse_normal_stages.h"
+#include "normal/log.h"
 
 namespace {
 
@@ -115,8 +119,54 @@ void lodiseq_init_halton(benchmark::State& state, int dimension) {
   }
 }
 
+// The batched logarithm and normal transform on 2^16 values, each round
+// on a fresh copy: the library's own logarithm against the C library's, in
+// the same stages.
+constexpr int kBatch = 1 << 16;
+
+const std::vector<double>& batch_inputs(bool tails) {
+  static std::vector<double> uniform, tail;
+  std::vector<double>& v = tails ? tail : uniform;
+  if (v.empty()) {
+    std::mt19937_64 random(1);
+    std::uniform_real_distribution<double> u(tails ? 1e-6 : 0.0, tails ? 0.5 : 1.0);
+    for (int i = 0; i < kBatch; ++i) v.push_back(u(random));
+  }
+  return v;
+}
+
+void c_library_logs(double* values, int m) {
+  for (int i = 0; i < m; ++i) values[i] = std::log(values[i]);
+}
+
+template <class Work>
+void batch(benchmark::State& state, bool tails, Work work) {
+  std::vector<double> values(kBatch);
+  for (auto _ : state) {
+    std::memcpy(values.data(), batch_inputs(tails).data(), kBatch * sizeof(double));
+    work(values.data(), kBatch);
+    benchmark::ClobberMemory();
+  }
+  state.counters["coordinates"] = kBatch;
+}
+
+void log_batch_lodiseq(benchmark::State& state) { batch(state, true, lodiseq::natural_logs_in_place); }
+void log_batch_c_library(benchmark::State& state) { batch(state, true, c_library_logs); }
+void normal_batch_lodiseq(benchmark::State& state) {
+  batch(state, false, lodiseq::inverse_normal_in_place);
+}
+void normal_batch_c_library_log(benchmark::State& state) {
+  batch(state, false, [](double* v, int m) {
+    lodiseq::inverse_normal_stages::transform(v, m, c_library_logs);
+  });
+}
+
 }  // namespace
 
+BENCHMARK(log_batch_lodiseq)->Unit(benchmark::kMicrosecond);
+BENCHMARK(log_batch_c_library)->Unit(benchmark::kMicrosecond);
+BENCHMARK(normal_batch_lodiseq)->Unit(benchmark::kMicrosecond);
+BENCHMARK(normal_batch_c_library_log)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(lodiseq_sobol, a_uniform, kA, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(lodiseq_sobol, a_normal, kA, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(lodiseq_sobol, b_uniform, kB, 0)->Unit(benchmark::kMillisecond);

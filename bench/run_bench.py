@@ -15,7 +15,7 @@ SYSTEM_PYTHON = "/usr/bin/python3"  # Debian's python3-scipy lives here
 
 COORDINATES = {"a": 2 ** 20 * 32, "b": 2 ** 16 * 1111, "halton_b": 2 ** 16 * 1000,
                "rb": 2 ** 14 * 1111, "rc": 2 ** 16 * 16, "rd": 2 ** 10 * 1111, "re": 2 ** 20,
-               "s100": 2 ** 20 * 100}
+               "s100": 2 ** 20 * 100, "batch": 2 ** 16}
 
 # Native benchmark name -> (figure name, workload).
 NATIVE = {
@@ -35,6 +35,10 @@ NATIVE = {
     "memset_floor/halton_b": ("memset (floor)", "halton_b"),
     "lodiseq_init_sobol/mode3_1111": ("lodiseq initsobol_ mode 3, d 1111", None),
     "lodiseq_init_halton/d10000": ("lodiseq inithalton_, d 10000", None),
+    "log_batch_lodiseq": ("lodiseq natural log, batched", "batch"),
+    "log_batch_c_library": ("C library log, same values", "batch"),
+    "normal_batch_lodiseq": ("lodiseq batched normal transform", "batch"),
+    "normal_batch_c_library_log": ("  the same with the C library's log", "batch"),
 }
 SCIPY = {
     "scipy_sobol_a": ("SciPy qmc.Sobol", "a"),
@@ -128,6 +132,13 @@ def main():
          (median["scipy_ndtri_a"] / COORDINATES["a"]), "<=", 0.5),
         ("Sobol normal (b) per coordinate / SciPy ndtri",
          median["lodiseq_sobol/b_normal"] / COORDINATES["b"] /
+         (median["scipy_ndtri_a"] / COORDINATES["a"]), "<=", 0.5),
+        ("lodiseq log / C library log, batched",
+         ratio("log_batch_lodiseq", "log_batch_c_library"), "<", 1.0),
+        ("normal transform / the same with the C library's log",
+         ratio("normal_batch_lodiseq", "normal_batch_c_library_log"), "<=", 1.0),
+        ("normal transform per value / SciPy ndtri",
+         median["normal_batch_lodiseq"] / COORDINATES["batch"] /
          (median["scipy_ndtri_a"] / COORDINATES["a"]), "<=", 0.5),
         ("GSL Halton (a) / lodiseq", ratio("gsl/halton_a", "lodiseq_halton/a"), ">=", 2),
         ("GSL Halton (b) / lodiseq", ratio("gsl/halton_b", "lodiseq_halton/b"), ">=", 2),

@@ -1,12 +1,16 @@
 // Inverse of the standard normal distribution function: the rational
 // approximation of Odeh and Evans (1974) in the tail variable
-// t = sqrt(-2 ln x), shared by both drivers and exported on its own. It is
+// t = sqrt(-2 ln x), shared by both drivers and exported on its own. ln is
+// the library's own, correctly rounded, so the results are the same bits
+// on every platform. It is
 // defined here, inline, so that the drivers' loops over many coordinates
 // can overlap one evaluation with the next.
 #ifndef LODISEQ_NORMAL_INVERSE_NORMAL_H
 #define LODISEQ_NORMAL_INVERSE_NORMAL_H
 
 #include <cmath>
+
+#include "normal/log.h"
 
 namespace lodiseq {
 
@@ -56,7 +60,7 @@ inline double inverse_normal(double* prob) {
   // The tail nearer x: 1 - x in the upper half, x itself otherwise. A select
   // rather than a branch, as either half is as likely as the other.
   const double tail = x > 0.5 ? 1.0 - x : x;
-  const double log_tail = std::log(tail);
+  const double log_tail = natural_log(tail);
   const double t = std::sqrt(-(log_tail + log_tail));
   const double numerator = (((p4 * t + p3) * t + p2) * t + p1) * t + p0;
   const double denominator = (((q4 * t + q3) * t + q2) * t + q1) * t + q0;

@@ -1,0 +1,65 @@
+// Two doubles in one register where the processor has two-lane doubles
+// (SSE2, NEON), with the operators of double, so that the templates of
+// exact_arithmetic.h and log.cpp run on two values at once. Every lane is
+// rounded exactly as the scalar operation: the same bits, twice as fast.
+#ifndef LODISEQ_NORMAL_DOUBLE_PAIR_H
+#define LODISEQ_NORMAL_DOUBLE_PAIR_H
+
+#if defined(__SSE2__) || (defined(_M_X64) && !defined(__clang__))
+#include <emmintrin.h>
+#define LODISEQ_DOUBLE_PAIR 1
+#elif defined(__aarch64__) && defined(__ARM_NEON)
+#include <arm_neon.h>
+#define LODISEQ_DOUBLE_PAIR 1
+#endif
+
+#if defined(LODISEQ_DOUBLE_PAIR)
+
+namespace lodiseq {
+
+#if defined(__aarch64__) && defined(__ARM_NEON)
+struct DoublePair {
+  float64x2_t v;
+  DoublePair() = default;
+  explicit DoublePair(float64x2_t value) : v(value) {}
+  explicit DoublePair(double both) : v(vdupq_n_f64(both)) {}
+  static DoublePair load(const double* p) { return DoublePair(vld1q_f64(p)); }
+  static DoublePair of(double first, double second) {
+    return DoublePair(vsetq_lane_f64(second, vdupq_n_f64(first), 1));
+  }
+  void store(double* p) const { vst1q_f64(p, v); }
+  double first() const { return vgetq_lane_f64(v, 0); }
+  double second() const { return vgetq_lane_f64(v, 1); }
+};
+inline DoublePair operator+(DoublePair a, DoublePair b) { return DoublePair(vaddq_f64(a.v, b.v)); }
+inline DoublePair operator-(DoublePair a, DoublePair b) { return DoublePair(vsubq_f64(a.v, b.v)); }
+inline DoublePair operator*(DoublePair a, DoublePair b) { return DoublePair(vmulq_f64(a.v, b.v)); }
+inline DoublePair abs(DoublePair a) { return DoublePair(vabsq_f64(a.v)); }
+// Lanes where a == b, as a bit mask (bit 0: first lane).
+inline int equal_lanes(DoublePair a, DoublePair b) {
+  const uint64x2_t eq = vceqq_f64(a.v, b.v);
+  return static_cast<int>((vgetq_lane_u64(eq, 0) & 1u) | ((vgetq_lane_u64(eq, 1) & 1u) << 1));
+}
+#else
+struct DoublePair {
+  __m128d v;
+  DoublePair() = default;
+  explicit DoublePair(__m128d value) : v(value) {}
+  explicit DoublePair(double both) : v(_mm_set1_pd(both)) {}
+  static DoublePair load(const double* p) { return DoublePair(_mm_loadu_pd(p)); }
+  static DoublePair of(double first, double second) { return DoublePair(_mm_set_pd(second, first)); }
+  void store(double* p) const { _mm_storeu_pd(p, v); }
+  double first() const { return _mm_cvtsd_f64(v); }
+  double second() const { return _mm_cvtsd_f64(_mm_unpackhi_pd(v, v)); }
+};
+inline DoublePair operator+(DoublePair a, DoublePair b) { return DoublePair(_mm_add_pd(a.v, b.v)); }
+inline DoublePair operator-(DoublePair a, DoublePair b) { return DoublePair(_mm_sub_pd(a.v, b.v)); }
+inline DoublePair operator*(DoublePair a, DoublePair b) { return DoublePair(_mm_mul_pd(a.v, b.v)); }
+inline DoublePair abs(DoublePair a) { return DoublePair(_mm_andnot_pd(_mm_set1_pd(-0.0), a.v)); }
+inline int equal_lanes(DoublePair a, DoublePair b) { return _mm_movemask_pd(_mm_cmpeq_pd(a.v, b.v)); }
+#endif
+
+}  // namespace lodiseq
+
+#endif
+#endif
