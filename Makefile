@@ -9,7 +9,7 @@ SOURCES := DESCRIPTION NAMESPACE \
            $(shell find src -name '*.cpp' -o -name '*.h' -o -name 'Makevars*' -o -name '*.def' \
                    -o -name '*.R')
 
-R_PACKAGES := r-base-dev r-cran-testthat r-cran-callr r-cran-future.apply
+R_PACKAGES := r-base-dev r-cran-testthat r-cran-callr r-cran-future.apply r-cran-roxygen2
 # R CMD check --as-cran: the PDF manual, the HTML manual and the configure
 # script's portability check.
 CHECK_PACKAGES := texlive-latex-base texlive-latex-recommended texlive-fonts-recommended \
@@ -35,7 +35,7 @@ RTEST = NOT_CRAN=true Rscript -e 'testthat::test_dir("tests/testthat", package =
           load_package = "installed", stop_on_failure = TRUE)'
 
 .PHONY: all setup setup-r setup-check setup-cpp setup-clang setup-cross setup-valgrind \
-        install demo figure test test-cpp test-r test-r-native check \
+        install demo figure test check-docs test-cpp test-r test-r-native check \
         reliability check-sanitize fuzz fuzz-corpus check-aarch64 check-valgrind \
         setup-windows windows setup-bench bench clean
 
@@ -78,7 +78,7 @@ demo: setup-cpp install
 figure: install
 	R_LIBS=$(R_LIB) Rscript tools/make_figure.R
 
-test: setup test-cpp test-r test-r-native check
+test: setup check-docs test-cpp test-r test-r-native check
 
 build/cpp-O0/CMakeCache.txt: CPP_FLAGS = -O0
 build/cpp-O2/CMakeCache.txt: CPP_FLAGS = -O2
@@ -96,6 +96,16 @@ test-r: install
 	sh tests/cpp/check_exports.sh $(R_LIB)/lodiseq/libs/lodiseq.so tests/cpp/exported_symbols.txt
 	sh tests/cpp/check_exports.sh $(R_LIB)/lodiseq/libs/lodiseq_r.so tests/cpp/interface_symbols.txt
 	R_LIBS=$(R_LIB) $(RTEST)
+
+# man/ and NAMESPACE are what roxygen2 makes of the R sources: regenerated
+# in a copy and compared, so that a stale help page fails the tests.
+check-docs: setup-r
+	rm -rf build/docs && mkdir -p build/docs/lodiseq
+	cp -r DESCRIPTION NAMESPACE R man build/docs/lodiseq/
+	cd build/docs/lodiseq && Rscript --vanilla -e 'roxygen2::roxygenise(load_code = "source")' > ../roxygen.log 2>&1 || \
+	  { cat ../roxygen.log; exit 1; }
+	diff -r man build/docs/lodiseq/man && diff NAMESPACE build/docs/lodiseq/NAMESPACE || \
+	  { echo "man/ or NAMESPACE is stale: run roxygen2::roxygenise(load_code = \"source\")" >&2; exit 1; }
 
 # The package as a user building with aggressive flags gets it.
 test-r-native: setup-r $(TARBALL)
@@ -201,6 +211,7 @@ bench: setup-bench install
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS=-O2 -DLODISEQ_BENCH=ON
 	cmake --build build/bench -j2 --target native_bench
 	R_LIBS=$(R_LIB) python3 bench/run_bench.py build/bench/native_bench $(BENCH_ROUNDS)
+	R_LIBS=$(R_LIB) /usr/bin/python3 bench/convergence.py
 
 clean:
 	rm -rf build .lib

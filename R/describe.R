@@ -15,3 +15,19 @@ describe <- function(x) {
   if (is.numeric(x) || is.logical(x)) return(format(x, digits = 15))
   sprintf("an object of class %s", class(x)[1L])
 }
+
+# The classed warning of a scrambled Sobol draw that is not a block of a net,
+# raised by the native layer before the draw.
+warn_unbalanced <- function(n, start) {
+  why <- if (bitwAnd(n, n - 1L) != 0L) {
+    sprintf("a draw of %d points is not a power of two", n)
+  } else {
+    sprintf("a draw of %d points starts at index %d, not at a multiple of %d", n, start, n)
+  }
+  warning(structure(
+    class = c("lodiseq_unbalanced_draw", "warning", "condition"),
+    list(message = paste0("Scrambled Sobol points form nets only in blocks of 2^m points that ",
+                          "start at a multiple of 2^m; ", why, ". See 'Getting nets' in ",
+                          "?sobol_generator."),
+         call = NULL)))
+}

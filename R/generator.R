@@ -13,27 +13,26 @@
 #' applies both in turn. The codes 0 to 3 name the same modes. A scrambled
 #' sequence is reproducible from its dimension, scrambling and seed.
 #'
-#' `halton_generator()` starts a Halton sequence: coordinate `j` of point `i`
-#' is the radical inverse of `i` in the `j`-th prime.
+#' `halton_generator()` starts a Halton sequence: coordinate `j` of point
+#' with index `i` is the radical inverse of `i` in the `j`-th prime.
 #'
-#' The first point handed out is never the origin: it is point 1 of the
-#' sequence (for Sobol, 0.5 in every coordinate when unscrambled).
+#' Both start at index 0, as SciPy's and MATLAB's generators do: for an
+#' unscrambled sequence the first point is the origin.
 #'
-#' @param dimension The number of coordinates: 1 to 1111 for Sobol, at least
-#'   1 for Halton.
+#' @param dimension The number of coordinates: 1 to 1111 for Sobol, 1 to
+#'   105097565 for Halton (its prime bases must fit 32-bit integers).
 #' @param scrambling One of `"none"`, `"owen"`, `"faure-tezuka"` or
 #'   `"owen-faure-tezuka"`, or the code 0 to 3.
-#' @param seed The seed of the scrambling, a whole number in the 32-bit range.
-#'   `NULL` takes one from R's random number generator, so that [set.seed()]
-#'   makes scrambled sequences reproducible; the generator keeps and shows the
-#'   seed it used. Seeds 0, 2147483647 and -2147483647 give the unscrambled
-#'   sequence.
+#' @param seed The seed of the scrambling: any whole number, or `NULL` for
+#'   one drawn from R's random number generator, so that [set.seed()] makes
+#'   scrambled sequences reproducible; the generator keeps and shows the seed
+#'   it was given or drew. An unscrambled sequence takes no seed. See
+#'   'Seeds'.
 #' @param generator A generator made by `sobol_generator()`,
 #'   `halton_generator()` or `qmc_clone()`.
 #' @param n The number of points.
-#' @param normal `TRUE` maps every coordinate to the standard normal
-#'   distribution by the inverse normal approximation of Odeh and Evans,
-#'   clamping the uniform value to \[1e-6, 0.999999\] first.
+#' @param normal `TRUE` maps every coordinate `u` to the standard normal
+#'   quantile `qnorm(u)`, to full double precision. See 'Normal points'.
 #' @param x A generator.
 #' @param ... Ignored.
 #'
@@ -41,8 +40,44 @@
 #'   a generator.
 #'   `qmc_draw()` returns an `n` x `dimension` numeric matrix, one point per
 #'   row. `qmc_skip()` and `qmc_reset()` return the generator, invisibly.
-#'   `qmc_position()` returns the index of the next point: 1 for a new or
-#'   reset generator, increased by every point drawn or skipped.
+#'   `qmc_position()` returns the position of the next point in the
+#'   generator's stream, counted from 1: 1 for a new or reset generator,
+#'   increased by every point drawn or skipped. The point at position `p` is
+#'   the sequence's point with index `p - 1`.
+#'
+#' @section Getting nets:
+#' The first \eqn{2^m} points of a Sobol sequence, and any \eqn{2^m}
+#' consecutive points that start at a multiple of \eqn{2^m}, form a
+#' \eqn{(t, m, s)}-net: every elementary interval of volume \eqn{2^{t-m}}
+#' holds exactly \eqn{2^t} of them, and every coordinate takes one value in
+#' each of the \eqn{2^m} intervals of length \eqn{2^{-m}}. Every scrambling
+#' keeps this. It is what makes scrambled Sobol estimates converge faster
+#' than \eqn{n^{-1/2}}: draw \eqn{2^m} points at a time, from a new or reset
+#' generator or after drawing or skipping a multiple of \eqn{2^m}. A
+#' scrambled draw that is not such a block gives a warning of class
+#' `lodiseq_unbalanced_draw`, which `suppressWarnings()` silences.
+#'
+#' @section Seeds:
+#' The seed as given is mixed before it reaches the scrambler: its 64-bit key
+#' (the integer in two's complement where its magnitude is below
+#' \eqn{2^{63}}, the bits of the double beyond) goes through the output
+#' function of SplitMix64 (Steele, Lea and Flood, 2014), and the result modulo
+#' 2147483646, plus 1, seeds the scrambler's multiplicative generator. Nearby
+#' seeds give unrelated scrambles, so replicates made with seeds 1, 2, 3, ...
+#' are independent in effect, and no seed turns the scrambling off.
+#'
+#' @section Normal points:
+#' With `normal = TRUE` each coordinate `u` of the uniform point is mapped to
+#' the standard normal quantile by Wichura's algorithm AS 241, with a
+#' correctly rounded logarithm of the package's own, so that the values are
+#' the same bits on every platform and within two units in the last place of
+#' [stats::qnorm()]. A normal draw is, value for value, the transform of the
+#' uniform draw of the same points. The map is exactly antisymmetric
+#' (`q(1 - u) = -q(u)`) and monotone; a coordinate of exactly 0 is taken as
+#' the smallest positive double and maps to -38.4674. An unscrambled
+#' sequence has the origin at index 0, so its first normal point is -38.4674
+#' in every coordinate: skip it (`qmc_skip(g, 1)`) or scramble. A scrambled
+#' coordinate is 0 at one index in \eqn{2^{30}}.
 #'
 #' @details
 #' A generator is an environment: drawing, skipping and resetting change it
@@ -55,48 +90,49 @@
 #' Every change to a generator is all or nothing: a draw or skip that fails
 #' or is interrupted leaves the generator exactly as it was.
 #'
-#' A Sobol sequence yields at most 1073741823 points after it is started or
-#' reset; a Halton index stays at most 2147483647. `qmc_draw()` and
+#' A Sobol sequence has \eqn{2^{30}} points (indices 0 to 1073741823) and a
+#' Halton sequence \eqn{2^{31}} (indices 0 to 2147483647). `qmc_draw()` and
 #' `qmc_skip()` refuse to go further, and every argument is checked before
 #' the generator is touched, so a refused call changes nothing.
 #'
-#' With `normal = TRUE` a Sobol coordinate whose uniform value reaches a clamp
-#' bound keeps the bound in its running state, and the coordinate continues
-#' from it, in this draw and in later ones.
-#'
-#' `qmc_skip()` moves a Sobol generator by any number of points in the same
-#' time: after the index moves from c to c + n, each coordinate is combined
-#' with the direction integers at the bits of gray(c) XOR gray(c + n), where
-#' gray(k) = k XOR (k >> 1). It gives exactly the state that drawing and
-#' discarding `n` uniform points would leave, so independent workers can each
-#' produce one block of a long sequence; see [sobol_points()].
+#' `qmc_skip()` moves a generator by any number of points in constant time:
+#' the point at index \eqn{k} of a Sobol sequence is its start combined with
+#' the direction integers at the bits of the Gray code \eqn{k} XOR
+#' \eqn{\lfloor k/2 \rfloor}, so independent workers can each produce one
+#' block of a long sequence; see [sobol_points()].
 #'
 #' @references
 #' Antonov, I. A. and Saleev, V. M. (1979) An economic method of computing
-#' LP-tau sequences. \emph{USSR Computational Mathematics and Mathematical
-#' Physics} 19(1), 252--256.
+#' LP-tau sequences. *USSR Computational Mathematics and Mathematical
+#' Physics* 19(1), 252--256.
 #'
 #' Faure, H. and Tezuka, S. (2002) Another random scrambling of digital
-#' (t,s)-sequences. In \emph{Monte Carlo and Quasi-Monte Carlo Methods 2000},
+#' (t,s)-sequences. In *Monte Carlo and Quasi-Monte Carlo Methods 2000*,
 #' Springer, 242--256.
 #'
 #' Halton, J. H. (1960) On the efficiency of certain quasi-random sequences of
-#' points in evaluating multi-dimensional integrals. \emph{Numerische
-#' Mathematik} 2, 84--90.
+#' points in evaluating multi-dimensional integrals. *Numerische
+#' Mathematik* 2, 84--90.
 #'
 #' Joe, S. and Kuo, F. Y. (2003) Remark on Algorithm 659: Implementing Sobol's
-#' quasirandom sequence generator. \emph{ACM Transactions on Mathematical
-#' Software} 29(1), 49--57.
+#' quasirandom sequence generator. *ACM Transactions on Mathematical
+#' Software* 29(1), 49--57.
 #'
 #' Owen, A. B. (1995) Randomly permuted (t,m,s)-nets and (t,s)-sequences. In
-#' \emph{Monte Carlo and Quasi-Monte Carlo Methods in Scientific Computing},
+#' *Monte Carlo and Quasi-Monte Carlo Methods in Scientific Computing*,
 #' Springer, 299--317.
+#'
+#' Steele, G. L., Lea, D. and Flood, C. H. (2014) Fast splittable
+#' pseudorandom number generators. *ACM SIGPLAN Notices* 49(10), 453--472.
+#'
+#' Wichura, M. J. (1988) Algorithm AS 241: The percentage points of the
+#' normal distribution. *Applied Statistics* 37(3), 477--484.
 #'
 #' @examples
 #' g <- sobol_generator(3)
-#' qmc_draw(g, 4)
-#' qmc_draw(g, 4)          # continues with points 5 to 8
-#' qmc_position(g)         # 9
+#' qmc_draw(g, 4)          # indices 0 to 3: the origin first
+#' qmc_draw(g, 4)          # continues with indices 4 to 7
+#' qmc_position(g)         # 9: the ninth point comes next
 #'
 #' qmc_reset(g)
 #' qmc_skip(g, 4)          # the same state as drawing 4 points
@@ -107,8 +143,8 @@
 #'
 #' set.seed(1)
 #' s <- sobol_generator(2, scrambling = "owen")
-#' s                       # shows the seed taken from R's generator
-#' qmc_draw(s, 3, normal = TRUE)
+#' s                       # shows the seed drawn from R's generator
+#' qmc_draw(s, 4, normal = TRUE)
 #'
 #' h <- halton_generator(2)
 #' qmc_draw(h, 6)
@@ -136,3 +172,7 @@ qmc_position <- function(generator) .Call(C_position, generator)
 #' @rdname generators
 #' @export
 qmc_reset <- function(generator) invisible(.Call(C_reset, generator))
+
+# The scrambler's seed that each whole number in `seeds` is mixed into (see
+# 'Seeds' in ?sobol_generator).
+scrambler_seed <- function(seeds) .Call(C_scrambler_seed, as.double(seeds))

@@ -1,6 +1,7 @@
 #' Sobol and Halton point sets in one call
 #'
-#' The first `n` points of a new sequence, as an `n` x `dimension` matrix:
+#' The first `n` points of a new sequence (from index 0), as an `n` x
+#' `dimension` matrix:
 #' the same as `qmc_draw(sobol_generator(dimension, scrambling, seed), n,
 #' normal)` and `qmc_draw(halton_generator(dimension), n, normal)`.
 #'
@@ -42,18 +43,19 @@
 #' @examples
 #' sobol_points(8, 3)
 #' sobol_points(4, 2, scrambling = "owen-faure-tezuka", seed = 4711)
+#' sobol_points(4, 2, "owen", seed = 1, normal = TRUE)
 #' halton_points(6, 2)
-#' halton_points(3, 2, normal = TRUE)
-#' @name points
+#' halton_points(3, 2, normal = TRUE)   # index 0 is the origin: -38.47
+#' @name point_sets
 NULL
 
-#' @rdname points
+#' @rdname point_sets
 #' @export
 sobol_points <- function(n, dimension, scrambling = "none", seed = NULL, normal = FALSE) {
   .Call(C_sobol_points, n, dimension, scrambling, seed, normal)
 }
 
-#' @rdname points
+#' @rdname point_sets
 #' @export
 halton_points <- function(n, dimension, normal = FALSE) {
   .Call(C_halton_points, n, dimension, normal)

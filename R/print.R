@@ -17,7 +17,7 @@ format.lodiseq_generator <- function(x, ...) {
   c(paste0("<lodiseq ", info$kind, " generator>"),
     paste0("  dimension:   ", info$dimension),
     details,
-    paste0("  next index:  ", number(info$position)),
+    paste0("  position:    ", number(info$position), " (next index ", number(info$position - 1), ")"),
     paste0("  points left: ", number(info$left)))
 }
 

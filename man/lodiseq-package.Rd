@@ -8,7 +8,8 @@
 \description{
 Sobol sequences in up to 1111 dimensions (unscrambled, Owen-type,
 Faure-Tezuka, or both scramblings), Halton sequences, and the normal
-transform of either, generated bit for bit by native code.
+transform of either, generated bit for bit by native code, the same on
+every platform. Start with \code{\link[=sobol_generator]{sobol_generator()}} and \code{\link[=sobol_points]{sobol_points()}}.
 }
 \references{
 Bratley, P. and Fox, B. L. (1988) Algorithm 659: Implementing Sobol's
@@ -21,6 +22,9 @@ Software} 29(1), 49--57.
 
 Odeh, R. E. and Evans, J. O. (1974) Algorithm AS 70: The percentage points
 of the normal distribution. \emph{Applied Statistics} 23(1), 96--97.
+
+Wichura, M. J. (1988) Algorithm AS 241: The percentage points of the
+normal distribution. \emph{Applied Statistics} 37(3), 477--484.
 }
 \author{
 \strong{Maintainer}: lodiseq developers \email{lodiseq@example.org}

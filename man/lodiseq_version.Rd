@@ -7,7 +7,7 @@
 lodiseq_version()
 }
 \value{
-A character string, such as `"1.0.0"`.
+A character string, such as \code{"1.0.0"}.
 }
 \description{
 Asks the native library for its version.

@@ -5,21 +5,21 @@ library(lodiseq)
 
 cat("lodiseq", lodiseq_version(), "\n\n")
 
-cat("The first 8 Sobol points in 3 dimensions:\n")
+cat("The first 8 Sobol points in 3 dimensions, from index 0:\n")
 print(sobol_points(8, 3))
 
-cat("\nThe same points mapped to the standard normal distribution:\n")
-print(sobol_points(8, 3, normal = TRUE), digits = 10)
-
 g <- sobol_generator(4, scrambling = "owen-faure-tezuka", seed = 4711)
-cat("\nA scrambled generator, before and after drawing 5 points:\n")
+cat("\nA scrambled generator, before and after drawing 8 points:\n")
 print(g)
-print(qmc_draw(g, 5))
+print(qmc_draw(g, 8))
 print(g)
 
-cat("\nSkipping 1000 points and drawing 2 gives the rows 1006 and 1007 of one long draw:\n")
-qmc_skip(g, 1000)
-print(identical(qmc_draw(g, 2), sobol_points(1007, 4, "owen-faure-tezuka", 4711)[1006:1007, ]))
+cat("\nThe next 8 points mapped to the standard normal distribution:\n")
+print(qmc_draw(g, 8, normal = TRUE), digits = 10)
+
+cat("\nSkipping 1008 points and drawing 16 gives rows 1025 to 1040 of one long draw:\n")
+qmc_skip(g, 1008)
+print(identical(qmc_draw(g, 16), sobol_points(2048, 4, "owen-faure-tezuka", 4711)[1025:1040, ]))
 
 cat("\nHalton points in 5 dimensions:\n")
 print(halton_points(4, 5))

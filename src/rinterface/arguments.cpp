@@ -13,17 +13,17 @@ namespace {
 
 constexpr const char* SCRAMBLING_NAMES[] = {"none", "owen", "faure-tezuka", "owen-faure-tezuka"};
 
+SEXP quoted(SEXP x) {
+  return (TYPEOF(x) == SYMSXP || TYPEOF(x) == LANGSXP) ? Rf_lang2(R_QuoteSymbol, x) : x;
+}
+
 // What the package's describe() says of x: "NULL", "a numeric vector of
-// length 2", "1.5", ... Symbols and calls are passed quoted, as values.
+// length 2", "1.5", ...
 void describe(SEXP x, char* text, std::size_t size) {
-  SEXP ns = PROTECT(R_FindNamespace(PROTECT(Rf_mkString("lodiseq"))));
-  SEXP value = (TYPEOF(x) == SYMSXP || TYPEOF(x) == LANGSXP) ? Rf_lang2(R_QuoteSymbol, x) : x;
-  PROTECT(value);
-  SEXP call = PROTECT(Rf_lang2(Rf_install("describe"), value));
-  SEXP said = PROTECT(Rf_eval(call, ns));
+  SEXP said = PROTECT(call_package("describe", x));
   std::snprintf(text, size, "%s",
                 Rf_isString(said) && XLENGTH(said) == 1 ? CHAR(STRING_ELT(said, 0)) : "?");
-  UNPROTECT(5);
+  UNPROTECT(1);
 }
 
 bool is_plain_number(SEXP x) {
@@ -36,6 +36,17 @@ double number_of(SEXP x) {
 }
 
 }  // namespace
+
+SEXP call_package(const char* name, SEXP first, SEXP second) {
+  SEXP ns = PROTECT(R_FindNamespace(PROTECT(Rf_mkString("lodiseq"))));
+  SEXP a = PROTECT(quoted(first));
+  SEXP call = second == nullptr ? Rf_lang2(Rf_install(name), a)
+                                : Rf_lang3(Rf_install(name), a, PROTECT(quoted(second)));
+  PROTECT(call);
+  SEXP result = Rf_eval(call, ns);
+  UNPROTECT(second == nullptr ? 4 : 5);
+  return result;
+}
 
 void fail(const char* format, ...) {
   char message[1024];
@@ -84,9 +95,18 @@ int scrambling_argument(SEXP x) {
 
 const char* scrambling_name(int mode) { return SCRAMBLING_NAMES[mode]; }
 
-double seed_argument(SEXP x) {
+double seed_argument(SEXP x, int mode) {
   if (Rf_isNull(x)) return NA_REAL;
-  return whole_argument(x, "seed", INT_MIN, INT_MAX, "a 32-bit integer");
+  if (is_plain_number(x)) {
+    const double value = number_of(x);
+    if (std::isfinite(value) && value == std::floor(value)) {
+      if (mode == 0) {
+        fail("`seed` is given, but an unscrambled sequence (scrambling \"none\") takes no seed.");
+      }
+      return value;
+    }
+  }
+  argument_error("seed", x, "a single whole number, or NULL for one drawn from R's generator");
 }
 
 bool flag_argument(SEXP x, const char* name) {

@@ -10,6 +10,11 @@
 namespace lodiseq {
 namespace rinterface {
 
+// The result of the package's R function `name` called with `arguments`
+// (values, passed quoted), returned unprotected. Used only where R says it
+// better: describing a value, raising a classed warning.
+SEXP call_package(const char* name, SEXP first, SEXP second = nullptr);
+
 // "`name` must be <allowed>, not <what x is>."
 [[noreturn]] void argument_error(const char* name, SEXP x, const char* allowed);
 
@@ -25,8 +30,9 @@ int dimension_argument(SEXP x, int largest, const char* why = nullptr);
 int scrambling_argument(SEXP x);
 const char* scrambling_name(int mode);
 
-// A seed: a whole number in the 32-bit range, or NULL (NA is returned).
-double seed_argument(SEXP x);
+// A seed: any whole number, or NULL (NA is returned). A seed given for an
+// unscrambled sequence (mode 0) is refused: it would change nothing.
+double seed_argument(SEXP x, int mode);
 
 bool flag_argument(SEXP x, const char* name);
 

@@ -27,6 +27,10 @@ SEXP info_call(SEXP generator);
 
 SEXP sobol_points_call(SEXP n, SEXP dimension, SEXP scrambling, SEXP seed, SEXP normal);
 SEXP halton_points_call(SEXP n, SEXP dimension, SEXP normal);
+// The scrambler's seed for each whole number given (for the tests and the
+// documentation of the mixing).
+SEXP scrambler_seed_call(SEXP seeds);
+
 // The prime bases at the given 1-based coordinates.
 SEXP halton_bases_call(SEXP coordinates);
 

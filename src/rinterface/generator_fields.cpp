@@ -101,12 +101,10 @@ SobolFields sobol_fields(SEXP generator) {
   if (!is_integers(f.start, d) || !all_digits(INTEGER(f.start), d)) {
     damaged("its start must be dimension integers in [0, 2^30)");
   }
-  if (!is_integers(f.state, d + 1) || INTEGER(f.state)[0] < 0 ||
-      INTEGER(f.state)[0] > LAST_STEP_COUNTER + 1 || !all_digits(INTEGER(f.state) + 1, d)) {
-    damaged("its state must be a counter from 0 to 1073741823 and dimension integers in [0, 2^30)");
+  f.index = single_integer(f.state);
+  if (f.index == NA_INTEGER || f.index < 0 || f.index > SOBOL_POINTS) {
+    damaged("its state must be one integer from 0 to 1073741824");
   }
-  f.counter = INTEGER(f.state)[0];
-  f.point = INTEGER(f.state) + 1;
   f.direction = INTEGER(f.directions);
   f.start_point = INTEGER(f.start);
   return f;
@@ -122,8 +120,8 @@ HaltonFields halton_fields(SEXP generator) {
     damaged("its dimension must be one integer from 1 to 105097565");
   }
   f.last = single_integer(f.state);
-  if (f.last == NA_INTEGER || f.last < 0) {
-    damaged("its state must be one integer from 0 to 2147483647");
+  if (f.last == NA_INTEGER || f.last < -1) {
+    damaged("its state must be one integer from -1 to 2147483647");
   }
   return f;
 }

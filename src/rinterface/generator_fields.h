@@ -5,9 +5,9 @@
 //
 // Sobol generator: dimension, scrambling (0 to 3), seed (as given, or NA),
 // directions (dimension x 30 direction integers, column-major), start (the
-// integers of the start point) and state (the counter, then the integers of
-// the running point). Halton generator: dimension and state (the index
-// before the next point).
+// integers of the point at index 0) and state (the index of the next point,
+// 0 to 2^30). Halton generator: dimension and state (the index before the
+// next point, -1 to 2^31 - 1).
 #ifndef LODISEQ_RINTERFACE_GENERATOR_FIELDS_H
 #define LODISEQ_RINTERFACE_GENERATOR_FIELDS_H
 
@@ -21,13 +21,14 @@ namespace rinterface {
 constexpr int MAX_HALTON_DIMENSION = 105097565;
 // Index of the last Halton point; a Halton state holds at most this.
 constexpr int HALTON_LAST_INDEX = 2147483647;
+// Points of a Sobol sequence: indices 0 .. 2^30 - 1.
+constexpr int SOBOL_POINTS = 1 << 30;
 
 struct SobolFields {
   SEXP dimension, scrambling, seed, directions, start, state;
   int d;                  // dimension
   int mode;               // scrambling
-  int counter;            // state[0]
-  const int* point;       // state[1 .. d]: integers of the running point
+  int index;              // of the next point
   const int* direction;   // d x MAX_BITS
   const int* start_point; // d
 };
@@ -35,7 +36,7 @@ struct SobolFields {
 struct HaltonFields {
   SEXP dimension, state;
   int d;
-  int last;  // the index before the next point
+  int last;  // the index before the next point: -1 for a new generator
 };
 
 enum class Kind { SOBOL, HALTON };

@@ -1,4 +1,5 @@
 #include "halton/halton.h"
+#include "normal/normal_quantile.h"
 #include "rinterface/arguments.h"
 #include "rinterface/calls.h"
 #include "rinterface/generator_fields.h"
@@ -15,13 +16,20 @@ const char* const DIMENSION_LIMIT = "the prime bases must fit 32-bit integers";
 
 double points_left(const HaltonFields& f) { return static_cast<double>(HALTON_LAST_INDEX) - f.last; }
 
-// n points from index `first` into the n x d matrix `out`.
+// Indices 0 .. 2^31 - 1; a point count is at most 2^31 - 1 all the same.
+constexpr double HALTON_POINTS = HALTON_LAST_INDEX;
+
+// n points from index `first` into the n x d matrix `out`, and their
+// normal transform, tile by tile.
 void fill_halton(double* out, int n, int d, int first, bool normal) {
   if (n == 0) return;
   const int* bases = prime_bases(d);
   int offset = first;
-  in_tiles(n, d, [&](int first_row, int rows) {
-    generate_halton(out + first_row, n, rows, d, bases, &offset, normal);
+  in_tiles(n, d, normal, [&](int row, int rows) {
+    generate_halton(out + row, n, rows, d, bases, &offset, false);
+    if (normal) {
+      for (int j = 0; j < d; ++j) normal_quantiles_in_place(out + static_cast<std::ptrdiff_t>(j) * n + row, rows);
+    }
   });
 }
 
@@ -51,18 +59,18 @@ SEXP skip(SEXP generator, int n) {
 
 SEXP reset(SEXP generator) {
   halton_fields(generator);
-  replace_state(generator, PROTECT(Rf_ScalarInteger(0)));
+  replace_state(generator, PROTECT(Rf_ScalarInteger(-1)));
   UNPROTECT(1);
   return generator;
 }
 
-double position(SEXP generator) { return halton_fields(generator).last + 1.0; }
+double position(SEXP generator) { return halton_fields(generator).last + 2.0; }
 
 SEXP info(SEXP generator) {
   const HaltonFields f = halton_fields(generator);
   static const char* const names[] = {"kind", "dimension", "position", "left"};
   const SEXP values[] = {PROTECT(Rf_mkString("Halton")), f.dimension,
-                         PROTECT(Rf_ScalarReal(f.last + 1.0)), PROTECT(Rf_ScalarReal(points_left(f)))};
+                         PROTECT(Rf_ScalarReal(f.last + 2.0)), PROTECT(Rf_ScalarReal(points_left(f)))};
   SEXP list = named_list(4, names, values);
   UNPROTECT(3);
   return list;
@@ -75,17 +83,17 @@ const GeneratorKind HALTON = {clone, draw, skip, reset, position, info};
 SEXP halton_generator_call(SEXP dimension) {
   const int d = dimension_argument(dimension, MAX_HALTON_DIMENSION, DIMENSION_LIMIT);
   prime_bases(d);  // now rather than at the first draw
-  SEXP generator = new_halton_generator(PROTECT(Rf_ScalarInteger(d)), PROTECT(Rf_ScalarInteger(0)));
+  SEXP generator = new_halton_generator(PROTECT(Rf_ScalarInteger(d)), PROTECT(Rf_ScalarInteger(-1)));
   UNPROTECT(2);
   return generator;
 }
 
 SEXP halton_points_call(SEXP n, SEXP dimension, SEXP normal) {
   const int d = dimension_argument(dimension, MAX_HALTON_DIMENSION, DIMENSION_LIMIT);
-  const int count = count_argument(n, HALTON_LAST_INDEX);
+  const int count = count_argument(n, HALTON_POINTS);
   const bool transform = flag_argument(normal, "normal");
   SEXP points = PROTECT(new_points(count, d));
-  fill_halton(REAL(points), count, d, 1, transform);
+  fill_halton(REAL(points), count, d, 0, transform);
   UNPROTECT(1);
   return points;
 }

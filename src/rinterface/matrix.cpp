@@ -13,11 +13,13 @@ namespace rinterface {
 
 namespace {
 
-// A tile spans whole runs of the drivers' blocks of rows, so each column is
-// written in long stretches; about 32 MB of output lie between two checks
-// for an interrupt (a few tens of milliseconds at most).
-constexpr int TILE_VALUES = 1 << 22;
-constexpr int TILE_MIN_ROWS = 4096;
+// A uniform tile spans whole runs of the drivers' blocks of rows, so each
+// column is written in long stretches, about 64 MB between two checks for
+// an interrupt (a few tens of milliseconds); a normal tile is 1 MB.
+constexpr int UNIFORM_TILE_VALUES = 1 << 23;
+constexpr int NORMAL_TILE_VALUES = 1 << 17;
+constexpr int UNIFORM_TILE_MIN_ROWS = 4096;
+constexpr int NORMAL_TILE_MIN_ROWS = 64;
 
 // A large result is fresh memory, and the first write to each of its pages
 // faults; with huge pages one fault serves 512 of them. Only advice: where
@@ -55,9 +57,10 @@ SEXP new_points(int n, int d) {
   return points;
 }
 
-int tile_rows(int d) {
-  const int rows = TILE_VALUES / d;
-  return rows < TILE_MIN_ROWS ? TILE_MIN_ROWS : rows;
+int tile_rows(int d, bool normal) {
+  const int rows = (normal ? NORMAL_TILE_VALUES : UNIFORM_TILE_VALUES) / d;
+  const int least = normal ? NORMAL_TILE_MIN_ROWS : UNIFORM_TILE_MIN_ROWS;
+  return rows < least ? least : rows;
 }
 
 }  // namespace rinterface

@@ -30,6 +30,7 @@ const R_CallMethodDef call_routines[] = {
     CALL(sobol_points, 5),
     CALL(halton_points, 3),
     CALL(halton_bases, 1),
+    CALL(scrambler_seed, 1),
     {nullptr, nullptr, 0},
 };
 #undef CALL

@@ -124,9 +124,8 @@ void generate_sobol(double* points, std::ptrdiff_t rows, int npoints, int dimens
   coordinate.scale = static_cast<double>(*sobol.scale);
   coordinate.reciprocal = 1.0 / coordinate.scale;
   coordinate.exact = power_of_two(*sobol.scale);
-  // The whole matrix decides: a caller filling a large one in pieces still
-  // writes far more than the caches hold.
-  coordinate.streaming = static_cast<double>(rows) * dimension * sizeof(double) > STREAMING_BYTES;
+  coordinate.streaming =
+      static_cast<double>(npoints) * dimension * sizeof(double) > STREAMING_BYTES;
   unsigned char column[BLOCK];
   coordinate.column = column;
   for (int first = 0; first < valid; first += BLOCK) {

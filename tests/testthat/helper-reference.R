@@ -41,7 +41,8 @@ sobol_matrix <- function(result) {
 # precision, which valgrind does not emulate. -0x1.b910962c0f158p-2 is
 # -0.43072733539499586 and 0x1.7b425ed097b42p-2 is 0.37037037037037035.
 
-# The first eight unscrambled Sobol points in three dimensions.
+# The unscrambled Sobol points at indices 1 to 8 in three dimensions (the
+# library's driver hands them out first; index 0 is the origin).
 eight_points <- matrix(c(
   0.5,    0.5,    0.5,
   0.75,   0.25,   0.75,
@@ -57,4 +58,48 @@ eight_points <- matrix(c(
 gray_point <- function(k) {
   g <- bitwXor(k, bitwShiftR(k, 1L))
   sum(2^-(which(bitwAnd(g, bitwShiftL(1L, 0:29)) != 0L)))
+}
+
+# The points at indices first .. first + n - 1 of a Sobol sequence, from the
+# library's driver: the start point is index 0, and a driver call from
+# counter c hands out indices c + 1, c + 2, ... The R functions mix a seed
+# before the scrambler sees it; `seed` here is the seed as given.
+sobol_reference <- function(n, d, mode = 0L, seed = NULL, first = 0, transform = 0L) {
+  library_seed <- if (is.null(seed)) 0L else lodiseq:::scrambler_seed(seed)
+  start <- sobol_call(0, d, scrambling = mode, seed = library_seed)
+  if (n == 0) return(matrix(numeric(0), 0, d))
+  from <- if (first == 0) 0 else first - 1
+  state <- sobol_state_at(start, from)
+  rows <- if (first == 0) n - 1 else n
+  later <- sobol_call(rows, d, state = state, scale = start$scale, counter = as.integer(from),
+                      directions = start$directions, init = 0L, transform = transform)
+  points <- sobol_matrix(later)
+  if (first == 0) points <- rbind(matrix(start$state, 1), points)
+  points
+}
+
+# The state of an unclamped sequence at counter `counter`, from its start:
+# the start XOR the direction columns at the bits of gray(counter).
+sobol_state_at <- function(start, counter) {
+  d <- start$dimension
+  bits <- bitwAnd(bitwXor(counter, bitwShiftR(counter, 1L)), bitwShiftL(1L, 0:29)) != 0L
+  x <- as.integer(start$state * 2^30)
+  directions <- matrix(start$directions, d)
+  for (k in which(bits)) x <- bitwXor(x, directions[, k])
+  x / 2^30
+}
+
+# How many units in the last place a and b are apart, relative to the larger.
+ulps_apart <- function(a, b) {
+  ifelse(a == b, 0, abs(a - b) / (.Machine$double.eps * pmax(abs(a), abs(b))))
+}
+
+# The normal transform against R's qnorm(): both are Wichura's AS 241 in
+# double precision, each within about 3 units in the last place of the true
+# quantile. They differ only where R's logarithm (the C library's) is not
+# correctly rounded, and then by a few units: more than 2 for about one value
+# in a million, never more than 4.
+close_to_qnorm <- function(normal, uniform) {
+  apart <- ulps_apart(normal[uniform > 0], qnorm(uniform[uniform > 0]))
+  all(apart <= 4) && mean(apart > 2) < 1e-5
 }

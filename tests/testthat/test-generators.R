@@ -1,37 +1,57 @@
-test_that("a Sobol generator draws the known points and continues", {
+# The first nine unscrambled Sobol points in three dimensions: index 0 is the
+# origin, then the library's first eight points.
+nine_points <- rbind(c(0, 0, 0), eight_points)
+
+test_that("a Sobol generator starts at index 0 and continues", {
   g <- sobol_generator(3)
   expect_identical(qmc_position(g), 1)
-  expect_identical(qmc_draw(g, 5), eight_points[1:5, ])
-  expect_identical(qmc_draw(g, 3), eight_points[6:8, ])
-  expect_identical(qmc_position(g), 9)
+  expect_identical(qmc_draw(g, 5), nine_points[1:5, ])
+  expect_identical(qmc_draw(g, 4), nine_points[6:9, ])
+  expect_identical(qmc_position(g), 10)
   expect_identical(qmc_draw(g, 0), matrix(numeric(0), 0, 3))
-  expect_identical(qmc_position(g), 9)
+  expect_identical(qmc_position(g), 10)
+  expect_identical(sobol_points(9, 3), nine_points)
 })
 
 test_that("a generator holds its sequence as integers only", {
   g <- sobol_generator(3, "owen", seed = 4711)
-  expect_identical(g$start, c(327768186L, 1011066087L, 335751854L))
-  expect_identical(g$state, c(0L, g$start))  # the counter, then the running point
+  expect_type(g$start, "integer")
+  expect_length(g$start, 3L)
+  expect_identical(g$state, 0L)  # the index of the next point
   expect_type(g$directions, "integer")
   expect_length(g$directions, 90L)
   qmc_draw(g, 1)
-  expect_identical(g$state, c(1L, 955364252L, 145071849L, 1065154552L))
+  expect_identical(g$state, 1L)
   h <- halton_generator(4)
   expect_identical(sort(ls(h)), c("dimension", "state"))
-  expect_identical(h$state, 0L)  # the index before the next point
+  expect_identical(h$state, -1L)  # the index before the next point
 })
 
-test_that("scramblings are chosen by name or code and reproduce from the seed", {
-  first <- list(owen = c(955364252, 145071849, 1065154552),
-                "faure-tezuka" = c(931570802, 851874290, 561791690),
-                "owen-faure-tezuka" = c(981222047, 419063394, 911164811))
-  for (mode in names(first)) {
-    by_name <- qmc_draw(sobol_generator(3, mode, seed = 4711), 1)
-    by_code <- qmc_draw(sobol_generator(3, match(mode, names(first)), seed = 4711), 1)
-    expect_identical(as.vector(by_name) * 2^30, first[[mode]])
-    expect_identical(by_code, by_name)
+test_that("scrambled draws are the library's scrambled points from the mixed seed", {
+  for (mode in 1:3) {
+    by_name <- qmc_draw(sobol_generator(7, c("owen", "faure-tezuka", "owen-faure-tezuka")[mode],
+                                        seed = 4711), 8)
+    by_code <- qmc_draw(sobol_generator(7, mode, seed = 4711), 8)
+    expect_identical(by_name, by_code)
+    expect_identical(by_name, sobol_reference(8, 7, mode, seed = 4711))
   }
-  expect_identical(qmc_draw(sobol_generator(3, 0), 8), eight_points)
+  expect_identical(qmc_draw(sobol_generator(3, 0), 9), nine_points)
+})
+
+test_that("seeds are mixed: known values, and no seed turns scrambling off", {
+  # SplitMix64's output function on the 64-bit key, modulo 2147483646, plus 1,
+  # as computed independently.
+  seeds <- c(0, 1, 2, 4711, -1, 2^53, -2^62, 1e300)
+  expect_identical(lodiseq:::scrambler_seed(seeds),
+                   c(60845732L, 1294668924L, 2046307919L, 1226158116L, 785052171L,
+                     1196171972L, 380960594L, 1895179871L))
+  plain <- sobol_points(4, 2)
+  for (seed in c(0, 2147483647, -2147483647, 2^31, -1e300, .Machine$double.xmax)) {
+    scrambled <- sobol_points(4, 2, "owen", seed = seed)
+    expect_false(identical(scrambled, plain), info = format(seed))
+  }
+  expect_false(identical(sobol_points(4, 2, "owen", 1), sobol_points(4, 2, "owen", 2)))
+  expect_identical(sobol_points(4, 2, "owen", 1L), sobol_points(4, 2, "owen", 1))
 })
 
 test_that("seed = NULL takes the seed from R's generator, so set.seed() reproduces", {
@@ -42,6 +62,8 @@ test_that("seed = NULL takes the seed from R's generator, so set.seed() reproduc
   expect_identical(a$seed, b$seed)
   expect_identical(qmc_draw(a, 16), qmc_draw(b, 16))
   expect_true(a$seed >= 1 && a$seed <= 2147483646)
+  expect_identical(qmc_draw(sobol_generator(4, "owen-faure-tezuka", seed = a$seed), 16),
+                   qmc_draw(qmc_reset(a), 16))
   # The unscrambled sequence needs no seed and leaves R's generator alone.
   set.seed(42)
   before <- .Random.seed
@@ -50,94 +72,117 @@ test_that("seed = NULL takes the seed from R's generator, so set.seed() reproduc
   expect_true(is.na(plain$seed))
 })
 
-test_that("the most negative 32-bit seed is accepted", {
-  g <- sobol_generator(2, "owen", seed = -2147483648)
-  # Its stream is that of 2147483646, the same residue.
-  expect_identical(qmc_draw(g, 4), qmc_draw(sobol_generator(2, "owen", 2147483646), 4))
-  expect_match(format(g), "-2147483648", all = FALSE)
-})
-
-test_that("qmc_reset goes back to the first point with the same seed", {
+test_that("qmc_reset goes back to index 0 with the same seed", {
   g <- sobol_generator(5, "faure-tezuka", seed = 99)
-  first <- qmc_draw(g, 10)
-  qmc_draw(g, 7, normal = TRUE)
+  first <- qmc_draw(g, 8)
+  qmc_draw(g, 8, normal = TRUE)
   expect_identical(qmc_reset(g), g)
   expect_identical(qmc_position(g), 1)
-  expect_identical(qmc_draw(g, 10), first)
+  expect_identical(qmc_draw(g, 8), first)
   h <- halton_generator(3)
   first <- qmc_draw(h, 5)
   qmc_reset(h)
   expect_identical(qmc_draw(h, 5), first)
 })
 
-test_that("Halton generators draw the known points", {
+test_that("Halton generators start at index 0 and draw the known points", {
   h <- halton_generator(2)
-  expect_identical(qmc_draw(h, 3), matrix(c(0.5, 0.25, 0.75,
-                                            0.3333333333333333, 0.6666666666666666,
-                                            0.1111111111111111), 3))
-  expect_identical(qmc_position(h), 4)
-  expect_identical(qmc_draw(halton_generator(2), 3, normal = TRUE),
-                   matrix(c(0, -0.6744897698595307, 0.6744897698595307,
-                            -0x1.b910962c0f158p-2, 0.4307273353949954, -1.220640359409736), 3))
+  expect_identical(qmc_draw(h, 4), matrix(c(0, 0.5, 0.25, 0.75,
+                                            0, 0.3333333333333333, 0.6666666666666666,
+                                            0.1111111111111111), 4))
+  expect_identical(qmc_position(h), 5)
+  expect_identical(halton_points(4, 2), matrix(c(0, 0.5, 0.25, 0.75, 0, 0.3333333333333333,
+                                                 0.6666666666666666, 0.1111111111111111), 4))
 })
 
-test_that("the normal transform's clamp is carried in the Sobol state", {
-  g <- sobol_generator(1)
-  qmc_draw(g, 699049, normal = TRUE)
-  expect_identical(qmc_draw(g, 1, normal = TRUE), matrix(4.753424330389858))
-  # The bound 0.999999 continues as the integer a step truncates it to.
-  expect_identical(g$state, c(699050L, 1073740750L))
-  expect_identical(qmc_draw(g, 1), matrix(536869838 / 2^30))
-  u <- sobol_generator(1)
-  qmc_draw(u, 699050)
-  expect_identical(qmc_draw(u, 1), matrix(536869888 / 2^30))
+test_that("normal points are the quantiles of the uniform points, whatever came before", {
+  # No state is fed back: blocks, skips and clones give the same values.
+  for (make in list(function() sobol_generator(64, "owen", seed = 3),
+                    function() sobol_generator(1), function() halton_generator(9))) {
+    whole <- qmc_draw(make(), 4096, normal = TRUE)
+    g <- make()
+    parts <- rbind(qmc_draw(g, 1024, normal = TRUE), qmc_draw(g, 1024), qmc_draw(g, 2048, normal = TRUE))
+    rows <- c(1:1024, 2049:4096)
+    expect_identical(parts[rows, , drop = FALSE], whole[rows, , drop = FALSE])
+    u <- make()
+    qmc_skip(u, 1024)
+    expect_identical(qmc_draw(u, 1024, normal = TRUE), whole[1025:2048, , drop = FALSE])
+    uniform <- qmc_draw(make(), 4096)
+    expect_true(close_to_qnorm(whole, uniform))
+  }
+  # Exactly antisymmetric, and finite at the origin.
+  one_d <- sobol_points(2^12, 1, normal = TRUE)
+  uniform <- sobol_points(2^12, 1)
+  mirror <- match(1 - uniform[-1], uniform)
+  expect_identical(one_d[mirror], -one_d[-1])
+  expect_identical(one_d[1], -0x1.33bd3f27fcd02p+5)
+  expect_identical(halton_points(1, 3, normal = TRUE), matrix(-0x1.33bd3f27fcd02p+5, 1, 3))
 })
 
-test_that("draws in blocks equal one draw, across the internal block size", {
+test_that("draws in blocks equal one draw, across the internal tile size", {
   for (d in c(1, 7, 1111)) {
-    whole <- qmc_draw(sobol_generator(d, "owen", seed = 1), 3000)
+    whole <- qmc_draw(sobol_generator(d, "owen", seed = 1), 8192)
     g <- sobol_generator(d, "owen", seed = 1)
-    parts <- rbind(qmc_draw(g, 1), qmc_draw(g, 1500), qmc_draw(g, 1499))
+    parts <- suppressWarnings(rbind(qmc_draw(g, 1), qmc_draw(g, 4500), qmc_draw(g, 3691)))
     expect_identical(parts, whole)
     h <- halton_generator(d)
-    expect_identical(rbind(qmc_draw(h, 2999), qmc_draw(h, 1)),
-                     qmc_draw(halton_generator(d), 3000))
+    expect_identical(rbind(qmc_draw(h, 2999), qmc_draw(h, 1)), qmc_draw(halton_generator(d), 3000))
   }
+})
+
+test_that("a scrambled draw that is not a block of a net warns, with a class", {
+  g <- sobol_generator(3, "owen", seed = 1)
+  expect_warning(qmc_draw(g, 3), class = "lodiseq_unbalanced_draw")
+  expect_warning(qmc_draw(g, 4), "starts at index 3, not at a multiple of 4",
+                 class = "lodiseq_unbalanced_draw")
+  qmc_reset(g)
+  expect_no_warning(qmc_draw(g, 1))
+  expect_no_warning(qmc_draw(g, 1))
+  expect_no_warning(qmc_draw(g, 2))
+  expect_no_warning(qmc_draw(g, 4))
+  expect_warning(sobol_points(100, 2, "owen", seed = 1), "not a power of two")
+  expect_no_warning(sobol_points(100, 2))  # unscrambled: no randomised nets to keep
+  expect_no_warning(qmc_draw(halton_generator(2), 100))
+  # Muffled, the draw goes on as usual.
+  muffled <- withCallingHandlers(sobol_points(3, 2, "owen", seed = 1),
+                                 lodiseq_unbalanced_draw = function(w) invokeRestart("muffleWarning"))
+  expect_identical(muffled, sobol_points(4, 2, "owen", seed = 1)[1:3, ])
 })
 
 test_that("generators print what they are and where they stand", {
   g <- sobol_generator(3, "owen", seed = 4711)
-  qmc_draw(g, 10)
+  qmc_draw(g, 8)
   expect_identical(format(g), c(
     "<lodiseq Sobol generator>",
     "  dimension:   3",
     "  scrambling:  owen",
     "  seed:        4711",
-    "  next index:  11",
-    "  points left: 1,073,741,813"))
+    "  position:    9 (next index 8)",
+    "  points left: 1,073,741,816"))
   expect_output(printed <- print(g), "scrambling:  owen")
   expect_identical(printed, g)
+  expect_match(format(sobol_generator(2, "owen", seed = 2^60))[4], "1152921504606846976")
   h <- halton_generator(10)
   expect_identical(format(h)[3], "  bases:       2, 3, 5, 7, 11, ..., 29")
-  expect_identical(format(h)[7], "  points left: 2,147,483,647")
+  expect_identical(format(h)[7], "  points left: 2,147,483,648")
 })
 
 test_that("generators survive saveRDS and a fresh R session", {
   g <- sobol_generator(6, "owen-faure-tezuka", seed = 123)
-  qmc_draw(g, 100, normal = TRUE)
+  qmc_draw(g, 128, normal = TRUE)
   h <- halton_generator(4)
   qmc_draw(h, 50)
   file <- tempfile(fileext = ".rds")
   on.exit(unlink(file))
   saveRDS(list(g, h), file)
-  expected <- list(qmc_draw(g, 20, normal = TRUE), qmc_draw(h, 20))
+  expected <- list(qmc_draw(g, 32, normal = TRUE), qmc_draw(h, 20))
   restored <- readRDS(file)
-  expect_identical(list(qmc_draw(restored[[1]], 20, normal = TRUE),
+  expect_identical(list(qmc_draw(restored[[1]], 32, normal = TRUE),
                         qmc_draw(restored[[2]], 20)), expected)
   skip_if_not_installed("callr")
   in_new_session <- callr::r(function(file) {
     saved <- readRDS(file)
-    list(lodiseq::qmc_draw(saved[[1]], 20, normal = TRUE), lodiseq::qmc_draw(saved[[2]], 20))
+    list(lodiseq::qmc_draw(saved[[1]], 32, normal = TRUE), lodiseq::qmc_draw(saved[[2]], 20))
   }, list(file = file), libpath = .libPaths())
   expect_identical(in_new_session, expected)
 })
@@ -148,13 +193,13 @@ test_that("lodiseq_version asks the library", {
 
 test_that("qmc_clone makes an independent copy at the same position", {
   for (g in list(sobol_generator(4, "owen", seed = 3), halton_generator(4))) {
-    qmc_draw(g, 5)
+    qmc_draw(g, 4)
     alias <- g
     copy <- qmc_clone(g)
     expect_identical(class(copy), class(g))
-    expect_identical(qmc_position(copy), 6)
-    expect_identical(qmc_draw(copy, 3), qmc_draw(g, 3))
-    qmc_draw(copy, 10)
+    expect_identical(qmc_position(copy), 5)
+    expect_identical(qmc_draw(copy, 4), qmc_draw(g, 4))
+    qmc_draw(copy, 8)
     expect_identical(qmc_position(g), 9)
     expect_identical(qmc_position(alias), 9)  # an assignment is no copy
   }

@@ -31,7 +31,7 @@ calls <- list(
                       ok = function(r) is.double(r) && length(r) == 1),
   qmc_clone = list(args = list(generator = quote(halton_generator(2))),
                    ok = function(r) inherits(r, "lodiseq_generator")),
-  sobol_points = list(args = list(n = 2, dimension = 3, scrambling = "none", seed = 5,
+  sobol_points = list(args = list(n = 2, dimension = 3, scrambling = "owen", seed = 5,
                                   normal = FALSE),
                       ok = function(r) is.matrix(r) && is.double(r) && all(is.finite(r))),
   halton_points = list(args = list(n = 2, dimension = 3, normal = FALSE),
@@ -49,10 +49,12 @@ test_that("hostile values in any argument give a clear error or a valid result",
             isTRUE(value <= 2147483647)) next
         args <- lapply(spec$args, eval)
         args[arg] <- list(value)
-        result <- tryCatch(do.call(f, args, quote = TRUE), error = identity)
+        result <- tryCatch(suppressWarnings(do.call(f, args, quote = TRUE)), error = identity)
         where <- paste0(name, "(", arg, " = ", paste(deparse(value), collapse = " "), ")")
         if (inherits(result, "error")) {
-          expect_match(conditionMessage(result), paste0("^`", arg, "`"), info = where)
+          # A scrambling that means "none" makes the valid seed the error.
+          named <- if (arg == "scrambling") "^`(scrambling|seed)`" else paste0("^`", arg, "`")
+          expect_match(conditionMessage(result), named, info = where)
         } else {
           expect_true(spec$ok(result), info = where)
         }
@@ -68,9 +70,9 @@ test_that("randomly damaged generators are refused or still give valid results",
   # Each action with what a generator that passed the checks must give.
   is_generator <- function(r) inherits(r, "lodiseq_generator") && length(format(r)) >= 6
   actions <- list(
-    list(f = function(g) qmc_draw(g, 3),
+    list(f = function(g) suppressWarnings(qmc_draw(g, 3)),
          ok = function(r) is.matrix(r) && identical(dim(r), c(3L, 4L)) && all(r >= 0 & r < 1)),
-    list(f = function(g) qmc_draw(g, 2, normal = TRUE),
+    list(f = function(g) suppressWarnings(qmc_draw(g, 2, normal = TRUE)),
          ok = function(r) is.matrix(r) && identical(dim(r), c(2L, 4L)) && all(is.finite(r))),
     list(f = function(g) qmc_skip(g, 3), ok = is_generator),
     list(f = qmc_reset, ok = is_generator),
@@ -79,8 +81,9 @@ test_that("randomly damaged generators are refused or still give valid results",
     list(f = format, ok = function(r) is.character(r) && length(r) %in% 6:7))
   for (i in seq_len(if (light) 50 else 300)) {
     kind <- sample(names(fields), 1)
-    g <- if (kind == "sobol") sobol_generator(4, sample(0:3, 1), seed = i) else halton_generator(4)
-    qmc_draw(g, sample(0:5, 1))
+    mode <- sample(0:3, 1)
+    g <- if (kind == "sobol") sobol_generator(4, mode, seed = if (mode) i) else halton_generator(4)
+    qmc_draw(g, sample(c(0, 1, 2, 4), 1))
     field <- sample(fields[[kind]], 1)
     value <- if (runif(1) < 0.5) sample(hostile_values, 1)[[1]] else {
       # A plausible value of the wrong shape or range.

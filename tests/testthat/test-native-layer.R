@@ -17,68 +17,55 @@ test_that("the R functions' library registers .Call entries only, found by symbo
   expect_identical(lodiseq_version(), .C("version_lodiseq", "", PACKAGE = "lodiseq")[[1]])
 })
 
-# The point at counter `counter` of an unclamped sequence, from its start:
-# the start XOR the direction columns at the bits of gray(counter).
-sobol_state_at <- function(start, counter) {
-  d <- start$dimension
-  bits <- bitwAnd(bitwXor(counter, bitwShiftR(counter, 1L)), bitwShiftL(1L, 0:29)) != 0L
-  x <- as.integer(start$state * 2^30)
-  directions <- matrix(start$directions, d)
-  for (k in which(bits)) x <- bitwXor(x, directions[, k])
-  x / 2^30
-}
-
-test_that("Sobol draws equal the library's driver in every mode, far along and at the end", {
+test_that("Sobol draws equal the library's points in every mode, far along and at the end", {
   cases <- expand.grid(mode = 0:3, d = c(1, 2, 3, 40, 41, 1110, 1111),
-                       skip = c(0, 123456, 2^29 - 3, 1073741823 - 600), normal = c(FALSE, TRUE))
+                       skip = c(0, 123456, 2^29 - 3, 2^30 - 512))
   if (light) cases <- cases[seq(1, nrow(cases), by = 7), ]
   for (i in seq_len(nrow(cases))) {
     case <- cases[i, ]
-    seed <- if (case$mode > 0) 4711L + case$d else NULL
-    n <- min(if (case$d > 100) 600 else 4000, 1073741823 - case$skip)
+    seed <- if (case$mode > 0) 4711 + case$d else NULL
+    n <- min(if (case$d > 100) 512 else 4096, 2^30 - case$skip)
     g <- sobol_generator(case$d, case$mode, seed)
     qmc_skip(g, case$skip)
-    got <- qmc_draw(g, n, case$normal)
-    start <- sobol_call(0, case$d, scrambling = case$mode, seed = if (is.null(seed)) 0L else seed)
-    state <- sobol_state_at(start, case$skip)
-    want <- sobol_call(n, case$d, state = state, scale = start$scale, counter = as.integer(case$skip),
-                       directions = start$directions, init = 0L, transform = case$normal)
+    got <- suppressWarnings(qmc_draw(g, n))
     where <- paste(names(case), case, collapse = " ")
-    expect_identical(got, sobol_matrix(want), info = where)
-    expect_identical(qmc_position(g), want$counter + 1, info = where)
-    # The running point continues exactly, clamps included.
-    expect_identical(g$state, c(want$counter, as.integer(trunc(want$state * 2^30))), info = where)
+    expect_identical(got, sobol_reference(n, case$d, case$mode, seed, first = case$skip), info = where)
+    expect_identical(qmc_position(g), case$skip + n + 1, info = where)
+    qmc_skip(qmc_reset(g), case$skip)
+    normal <- suppressWarnings(qmc_draw(g, n, normal = TRUE))
+    expect_true(close_to_qnorm(normal, got), info = where)
   }
   g <- sobol_generator(5, "owen", seed = 3)
-  qmc_skip(g, 1073741823)
+  qmc_skip(g, 2^30)
   expect_identical(dim(qmc_draw(g, 0)), c(0L, 5L))
   expect_error(qmc_draw(g, 1), "`n` is 1 but the generator has only 0 points left")
 })
 
-test_that("Halton draws equal the library's driver, far along and at the last index", {
-  cases <- expand.grid(d = c(1, 2, 5, 1000, 1111), first = c(1, 10^6, 2147483647 - 40),
-                       normal = c(FALSE, TRUE))
+test_that("Halton draws equal the library's points, far along and at the last index", {
+  cases <- expand.grid(d = c(1, 2, 5, 1000, 1111), first = c(0, 10^6, 2147483647 - 40))
   if (light) cases <- cases[seq(1, nrow(cases), by = 5), ]
   for (i in seq_len(nrow(cases))) {
     case <- cases[i, ]
     n <- if (case$first > 2^30) 41 else 3000
     h <- halton_generator(case$d)
-    qmc_skip(h, case$first - 1)
-    got <- qmc_draw(h, n, case$normal)
+    qmc_skip(h, case$first)
+    got <- qmc_draw(h, n)
     bases <- halton_call(0, case$d)$bases
-    want <- halton_call(n, case$d, bases = bases, offset = as.integer(case$first), init = 0L,
-                        transform = case$normal)
+    want <- halton_call(n, case$d, bases = bases, offset = as.integer(case$first), init = 0L)
     where <- paste(names(case), case, collapse = " ")
     expect_identical(got, matrix(want$points, n), info = where)
-    expect_identical(qmc_position(h), case$first + n, info = where)
+    expect_identical(qmc_position(h), case$first + n + 1, info = where)
+    normal <- qmc_draw(qmc_skip(qmc_reset(h), case$first), n, normal = TRUE)
+    expect_true(close_to_qnorm(normal, got), info = where)
   }
 })
 
 test_that("an exhausted Halton generator gives no rows and then a clear error", {
   h <- halton_generator(1)
   qmc_skip(h, 2147483647)
+  qmc_skip(h, 1)
   expect_identical(qmc_draw(h, 0), matrix(numeric(0), 0, 1))
-  expect_identical(qmc_position(h), 2147483648)
+  expect_identical(qmc_position(h), 2147483649)
   expect_identical(h$state, 2147483647L)
   expect_error(qmc_draw(h, 1), "`n` is 1 but the generator has only 0 points left")
   expect_error(qmc_skip(h, 1), "only 0 points left")
@@ -86,8 +73,8 @@ test_that("an exhausted Halton generator gives no rows and then a clear error", 
 
 # Every call that changes a generator, with what it leaves.
 changes <- list(
-  draw = function(g) qmc_draw(g, 700),
-  normal = function(g) qmc_draw(g, 300, normal = TRUE),
+  draw = function(g) qmc_draw(g, 512),
+  normal = function(g) qmc_draw(g, 256, normal = TRUE),
   skip = function(g) qmc_skip(g, 123456),
   reset = function(g) qmc_reset(g))
 
@@ -103,7 +90,7 @@ test_that("an interrupt anywhere in a change leaves the generator before or afte
                     function() halton_generator(6))) {
     for (change in names(changes)) {
       g <- make()
-      qmc_draw(g, 17)
+      qmc_draw(g, 512)
       before <- qmc_clone(g)
       after <- qmc_clone(g)
       changes[[change]](after)
@@ -124,7 +111,7 @@ test_that("an interrupt anywhere in a change leaves the generator before or afte
         expect_identical(outcome, "interrupted")
         expected <- if (where == "entry") before else after
         expect_identical(h$state, expected$state, info = paste(class(g)[1], change, where))
-        expect_identical(qmc_draw(h, 5), qmc_draw(qmc_clone(expected), 5))
+        expect_identical(qmc_draw(h, 4), qmc_draw(qmc_clone(expected), 4))
       }
     }
   }
@@ -140,13 +127,13 @@ test_that("a real interrupt of a long draw leaves the generator as it was", {
     child <- callr::r_bg(function(kind, marker) {
       library(lodiseq)
       g <- if (kind == "sobol") sobol_generator(1000, "owen", seed = 5) else halton_generator(1000)
-      qmc_draw(g, 1234)
+      qmc_draw(g, 1024)
       before <- qmc_clone(g)
       file.create(marker)
       outcome <- tryCatch({qmc_draw(g, 2^17, normal = TRUE); "completed"},
                           interrupt = function(e) "interrupted")
       list(outcome = outcome, same = identical(g$state, before$state),
-           continues = identical(qmc_draw(g, 3), qmc_draw(before, 3)))
+           continues = identical(qmc_draw(g, 4), qmc_draw(before, 4)))
     }, list(kind = kind, marker = marker), libpath = .libPaths())
     while (!file.exists(marker) && child$is_alive()) Sys.sleep(0.01)
     Sys.sleep(0.3)
@@ -160,14 +147,14 @@ test_that("a real interrupt of a long draw leaves the generator as it was", {
 
 test_that("generators survive every serialization format exactly", {
   g <- sobol_generator(9, "owen", seed = 77)
-  qmc_draw(g, 1000, normal = TRUE)
+  qmc_draw(g, 1024, normal = TRUE)
   h <- halton_generator(5)
   qmc_skip(h, 10^9)
   formats <- list(xdr = list(), ascii = list(ascii = TRUE), native = list(ascii = FALSE, xdr = FALSE),
                   version2 = list(version = 2), ascii2 = list(ascii = TRUE, version = 2))
   for (name in names(formats)) {
     restored <- unserialize(do.call(serialize, c(list(list(g, h), NULL), formats[[name]])))
-    expect_identical(qmc_draw(restored[[1]], 50), qmc_draw(qmc_clone(g), 50), info = name)
+    expect_identical(qmc_draw(restored[[1]], 64), qmc_draw(qmc_clone(g), 64), info = name)
     expect_identical(qmc_draw(restored[[2]], 50), qmc_draw(qmc_clone(h), 50), info = name)
   }
   fields <- mget(c("state", "start", "directions", "seed"), envir = g)

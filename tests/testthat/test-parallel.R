@@ -6,7 +6,7 @@ draw_block <- function(g, block, size) {
 }
 
 blocks <- 4
-size <- 3000
+size <- 4096
 
 test_that("blocks from base R's parallel workers equal one sequential draw", {
   skip_on_cran()

@@ -27,12 +27,18 @@ test_that("scrambling must name a mode or give its code", {
   }
 })
 
-test_that("seed must be a 32-bit whole number", {
-  for (bad in c(list(2^31, -2^31 - 1, 1.5, NA, "1", Inf, c(1, 2), TRUE), list(numeric(0)))) {
+test_that("seed must be a whole number, and only for a scrambled sequence", {
+  for (bad in c(list(1.5, NA, NA_real_, "1", Inf, -Inf, NaN, c(1, 2), TRUE, 1i), list(numeric(0)))) {
     expect_error(sobol_generator(2, "owen", seed = bad),
-                 "`seed` must be a single whole number from -2147483648 to 2147483647")
+                 "`seed` must be a single whole number, or NULL for one drawn from R's generator")
     expect_error(sobol_points(1, 2, "owen", seed = bad), "`seed` must be")
   }
+  for (good in list(0, -1, 2^31, -2^62, 1e300, 7L)) {
+    expect_s3_class(sobol_generator(2, "owen", seed = good), "lodiseq_sobol")
+  }
+  expect_error(sobol_generator(2, seed = 1),
+               "`seed` is given, but an unscrambled sequence \\(scrambling \"none\"\\) takes no seed")
+  expect_error(sobol_points(1, 2, 0, seed = 1), "takes no seed")
 })
 
 test_that("n must be a non-negative whole number within what is left", {
@@ -44,9 +50,11 @@ test_that("n must be a non-negative whole number within what is left", {
     expect_error(sobol_points(bad, 2), "`n` must be")
     expect_error(halton_points(bad, 2), "`n` must be")
   }
-  expect_error(qmc_draw(sobol_generator(1), 1073741824),
+  g <- sobol_generator(1)
+  qmc_skip(g, 1)
+  expect_error(qmc_draw(g, 1073741824),
                "`n` is 1073741824 but the generator has only 1073741823 points left")
-  expect_error(sobol_points(1073741824, 1), "`n` must be a single whole number from 0 to 1073741823")
+  expect_error(sobol_points(1073741825, 1), "`n` must be a single whole number from 0 to 1073741824")
   expect_error(qmc_skip(halton_generator(1), 2147483648), "`n` must be")
   expect_error(halton_points(2147483647, 105097565), "longer than R's longest vector")
 })
@@ -74,11 +82,9 @@ tamperings <- list(
     dimension_type = list("dimension", 3), dimension = list("dimension", 4L),
     dimension_zero = list("dimension", 0L), scrambling = list("scrambling", 7L),
     seed = list("seed", "1"), seed_length = list("seed", c(1, 2)),
-    state_type = list("state", c(0, 1, 2, 3)), state_length = list("state", c(0L, 1L, 2L)),
-    state_na = list("state", c(0L, NA, 1L, 2L)), state_range = list("state", c(0L, -1L, 0L, 0L)),
-    state_wide = list("state", c(0L, 1073741824L, 0L, 0L)),
-    counter_range = list("state", c(1073741824L, 0L, 0L, 0L)),
-    counter_negative = list("state", c(-1L, 0L, 0L, 0L)),
+    state_type = list("state", 1), state_length = list("state", c(0L, 1L)),
+    state_na = list("state", NA_integer_), state_negative = list("state", -1L),
+    state_beyond = list("state", 1073741825L),
     directions_type = list("directions", as.double(1:90)),
     directions_length = list("directions", 1:60), directions_na = list("directions", c(NA, 2:90)),
     directions_range = list("directions", c(-1L, 2:90)), start_length = list("start", 1:2),
@@ -86,7 +92,7 @@ tamperings <- list(
   halton = list(
     dimension = list("dimension", 0L), dimension_type = list("dimension", 3),
     dimension_wide = list("dimension", 105097566L), state_type = list("state", 1),
-    state_na = list("state", NA_integer_), state_negative = list("state", -1L),
+    state_na = list("state", NA_integer_), state_below = list("state", -2L),
     state_length = list("state", c(1L, 2L)), missing = list("state", NULL)))
 
 test_that("a tampered generator is refused, never passed to the library", {
@@ -106,7 +112,7 @@ test_that("a tampered generator is refused, never passed to the library", {
 
 test_that("a refused call changes nothing in the generator", {
   for (g in list(sobol_generator(3, "owen-faure-tezuka", seed = 8), halton_generator(3))) {
-    qmc_draw(g, 10, normal = TRUE)
+    qmc_draw(g, 8, normal = TRUE)
     before <- snapshot(g)
     expect_error(qmc_draw(g, -1))
     expect_error(qmc_draw(g, 5, normal = NA))
