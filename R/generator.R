@@ -159,7 +159,9 @@ sobol_generator <- function(dimension, scrambling = "none", seed = NULL) {
 
 #' @rdname generators
 #' @export
-halton_generator <- function(dimension) .Call(C_halton_generator, dimension)
+halton_generator <- function(dimension, scrambling = "none", seed = NULL) {
+  .Call(C_halton_generator, dimension, scrambling, seed)
+}
 
 #' @rdname generators
 #' @export

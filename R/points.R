@@ -57,6 +57,6 @@ sobol_points <- function(n, dimension, scrambling = "none", seed = NULL, normal 
 
 #' @rdname point_sets
 #' @export
-halton_points <- function(n, dimension, normal = FALSE) {
-  .Call(C_halton_points, n, dimension, normal)
+halton_points <- function(n, dimension, scrambling = "none", seed = NULL, normal = FALSE) {
+  .Call(C_halton_points, n, dimension, scrambling, seed, normal)
 }

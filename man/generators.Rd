@@ -19,7 +19,7 @@ qmc_skip(generator, n)
 
 sobol_generator(dimension, scrambling = "none", seed = NULL)
 
-halton_generator(dimension)
+halton_generator(dimension, scrambling = "none", seed = NULL)
 
 qmc_clone(generator)
 

@@ -8,7 +8,7 @@
 \usage{
 sobol_points(n, dimension, scrambling = "none", seed = NULL, normal = FALSE)
 
-halton_points(n, dimension, normal = FALSE)
+halton_points(n, dimension, scrambling = "none", seed = NULL, normal = FALSE)
 }
 \arguments{
 \item{n}{The number of points.}

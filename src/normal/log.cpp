@@ -49,17 +49,14 @@
 // does.
 #include "normal/log.h"
 
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 
-#if defined(__GNUC__) && defined(__x86_64__)
-#include <cpuid.h>
-#endif
 
-#include "normal/double_pair.h"
+#include "simd/cpu.h"
+#include "simd/double_pair.h"
 #include "normal/exact_arithmetic.h"
 #include "normal/expansion.h"
 #include "normal/log_kernel.h"
@@ -388,31 +385,7 @@ inline bool batch_pair(const log_kernel::AwayConstants<DoublePair>& constants, d
 
 namespace log_paths {
 
-bool has_batch_quads() {
-#if defined(__GNUC__) && defined(__x86_64__)
-  // Asked of the processor once, without a guarded static or a constructor
-  // (the library runs nothing at load): AVX2, and the system saving the
-  // 256-bit registers.
-  static std::atomic<int> known{-1};
-  int available = known.load(std::memory_order_relaxed);
-  if (available < 0) {
-    unsigned a, b, c, d;
-    available = 0;
-    if (__get_cpuid(1, &a, &b, &c, &d) && (c & bit_OSXSAVE) && (c & bit_AVX)) {
-      unsigned low, high;
-      __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
-      if ((low & 6u) == 6u && __get_cpuid_max(0, nullptr) >= 7) {
-        __cpuid_count(7, 0, a, b, c, d);
-        available = (b & bit_AVX2) ? 1 : 0;
-      }
-    }
-    known.store(available, std::memory_order_relaxed);
-  }
-  return available == 1;
-#else
-  return false;
-#endif
-}
+bool has_batch_quads() { return cpu_has_avx2(); }
 
 void batch_pairs(double* values, int m) {
   int i = 0;

@@ -95,6 +95,25 @@ int scrambling_argument(SEXP x) {
 
 const char* scrambling_name(int mode) { return SCRAMBLING_NAMES[mode]; }
 
+namespace {
+constexpr const char* HALTON_SCRAMBLING_NAMES[] = {"none", "digit-permutation"};
+}  // namespace
+
+int halton_scrambling_argument(SEXP x) {
+  if (TYPEOF(x) == STRSXP && XLENGTH(x) == 1 && STRING_ELT(x, 0) != NA_STRING) {
+    const char* name = CHAR(STRING_ELT(x, 0));
+    for (int mode = 0; mode < 2; ++mode) {
+      if (std::strcmp(name, HALTON_SCRAMBLING_NAMES[mode]) == 0) return mode;
+    }
+  } else if (is_plain_number(x)) {
+    const double code = number_of(x);
+    if (code == 0 || code == 1) return static_cast<int>(code);
+  }
+  argument_error("scrambling", x, "\"none\" or \"digit-permutation\", or a code 0 or 1");
+}
+
+const char* halton_scrambling_name(int mode) { return HALTON_SCRAMBLING_NAMES[mode]; }
+
 double seed_argument(SEXP x, int mode) {
   if (Rf_isNull(x)) return NA_REAL;
   if (is_plain_number(x)) {

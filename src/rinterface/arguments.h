@@ -30,6 +30,10 @@ int dimension_argument(SEXP x, int largest, const char* why = nullptr);
 int scrambling_argument(SEXP x);
 const char* scrambling_name(int mode);
 
+// A Halton scrambling: "none" (0) or "digit-permutation" (1), or the code.
+int halton_scrambling_argument(SEXP x);
+const char* halton_scrambling_name(int mode);
+
 // A seed: any whole number, or NULL (NA is returned). A seed given for an
 // unscrambled sequence (mode 0) is refused: it would change nothing.
 double seed_argument(SEXP x, int mode);

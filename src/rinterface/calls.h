@@ -13,7 +13,7 @@ namespace rinterface {
 SEXP version_call();
 
 SEXP sobol_generator_call(SEXP dimension, SEXP scrambling, SEXP seed);
-SEXP halton_generator_call(SEXP dimension);
+SEXP halton_generator_call(SEXP dimension, SEXP scrambling, SEXP seed);
 
 // Any generator, by its class.
 SEXP clone_call(SEXP generator);
@@ -26,7 +26,18 @@ SEXP position_call(SEXP generator);
 SEXP info_call(SEXP generator);
 
 SEXP sobol_points_call(SEXP n, SEXP dimension, SEXP scrambling, SEXP seed, SEXP normal);
-SEXP halton_points_call(SEXP n, SEXP dimension, SEXP normal);
+SEXP halton_points_call(SEXP n, SEXP dimension, SEXP scrambling, SEXP seed, SEXP normal);
+// qmc_discrepancy(), qmc_scale() and its inverse.
+SEXP discrepancy_call(SEXP x, SEXP method);
+SEXP scale_call(SEXP x, SEXP lower, SEXP upper, SEXP reverse);
+// The mean and the standard error of the mean of replicate values, by
+// compensated sums (the same bits on every platform).
+SEXP summary_call(SEXP values);
+// A generator's info() with its seed replaced by `count` seeds of
+// independent scrambles; and `blocks` clones, each `size` points on.
+SEXP scrambles_call(SEXP generator, SEXP count);
+SEXP split_call(SEXP generator, SEXP blocks, SEXP size);
+
 // The scrambler's seed for each whole number given (for the tests and the
 // documentation of the mixing).
 SEXP scrambler_seed_call(SEXP seeds);

@@ -114,10 +114,19 @@ HaltonFields halton_fields(SEXP generator) {
   check_kind(generator, Kind::HALTON);
   HaltonFields f{};
   f.dimension = field(generator, "dimension");
+  f.scrambling = field(generator, "scrambling");
+  f.seed = field(generator, "seed");
   f.state = field(generator, "state");
   f.d = single_integer(f.dimension);
   if (f.d == NA_INTEGER || f.d < 1 || f.d > MAX_HALTON_DIMENSION) {
     damaged("its dimension must be one integer from 1 to 105097565");
+  }
+  f.mode = single_integer(f.scrambling);
+  if (f.mode == NA_INTEGER || f.mode < 0 || f.mode > 1) {
+    damaged("its scrambling must be one integer, 0 or 1");
+  }
+  if (TYPEOF(f.seed) != REALSXP || XLENGTH(f.seed) != 1 || (f.mode == 1 && ISNAN(REAL(f.seed)[0]))) {
+    damaged("its seed must be one number (a whole number when it is scrambled)");
   }
   f.last = single_integer(f.state);
   if (f.last == NA_INTEGER || f.last < -1) {
@@ -134,10 +143,10 @@ SEXP new_sobol_generator(SEXP dimension, SEXP scrambling, SEXP seed, SEXP direct
   return make_generator("lodiseq_sobol", 6, names, values);
 }
 
-SEXP new_halton_generator(SEXP dimension, SEXP state) {
-  static const char* const names[] = {"dimension", "state"};
-  const SEXP values[] = {dimension, state};
-  return make_generator("lodiseq_halton", 2, names, values);
+SEXP new_halton_generator(SEXP dimension, SEXP scrambling, SEXP seed, SEXP state) {
+  static const char* const names[] = {"dimension", "scrambling", "seed", "state"};
+  const SEXP values[] = {dimension, scrambling, seed, state};
+  return make_generator("lodiseq_halton", 4, names, values);
 }
 
 void replace_state(SEXP generator, SEXP state) {

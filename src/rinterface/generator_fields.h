@@ -6,8 +6,9 @@
 // Sobol generator: dimension, scrambling (0 to 3), seed (as given, or NA),
 // directions (dimension x 30 direction integers, column-major), start (the
 // integers of the point at index 0) and state (the index of the next point,
-// 0 to 2^30). Halton generator: dimension and state (the index before the
-// next point, -1 to 2^31 - 1).
+// 0 to 2^30). Halton generator: dimension, scrambling (0 none, 1 random
+// digit permutations), seed (as given, or NA) and state (the index before
+// the next point, -1 to 2^31 - 1).
 #ifndef LODISEQ_RINTERFACE_GENERATOR_FIELDS_H
 #define LODISEQ_RINTERFACE_GENERATOR_FIELDS_H
 
@@ -34,8 +35,9 @@ struct SobolFields {
 };
 
 struct HaltonFields {
-  SEXP dimension, state;
+  SEXP dimension, scrambling, seed, state;
   int d;
+  int mode;  // scrambling
   int last;  // the index before the next point: -1 for a new generator
 };
 
@@ -54,7 +56,7 @@ HaltonFields halton_fields(SEXP generator);
 // New generators, returned unprotected, with these field values.
 SEXP new_sobol_generator(SEXP dimension, SEXP scrambling, SEXP seed, SEXP directions, SEXP start,
                          SEXP state);
-SEXP new_halton_generator(SEXP dimension, SEXP state);
+SEXP new_halton_generator(SEXP dimension, SEXP scrambling, SEXP seed, SEXP state);
 
 // Binds `state` as the generator's new state: one replaced binding.
 void replace_state(SEXP generator, SEXP state);

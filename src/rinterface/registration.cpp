@@ -20,7 +20,7 @@ namespace {
 const R_CallMethodDef call_routines[] = {
     CALL(version, 0),
     CALL(sobol_generator, 3),
-    CALL(halton_generator, 1),
+    CALL(halton_generator, 3),
     CALL(clone, 1),
     CALL(draw, 3),
     CALL(skip, 2),
@@ -28,9 +28,14 @@ const R_CallMethodDef call_routines[] = {
     CALL(position, 1),
     CALL(info, 1),
     CALL(sobol_points, 5),
-    CALL(halton_points, 3),
+    CALL(halton_points, 5),
     CALL(halton_bases, 1),
     CALL(scrambler_seed, 1),
+    CALL(discrepancy, 2),
+    CALL(scale, 4),
+    CALL(summary, 1),
+    CALL(scrambles, 2),
+    CALL(split, 3),
     {nullptr, nullptr, 0},
 };
 #undef CALL

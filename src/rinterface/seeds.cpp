@@ -3,24 +3,25 @@
 #include <cmath>
 #include <cstring>
 
+#include "random/split_mix.h"
 #include "rinterface/calls.h"
 #include "rinterface/r_api.h"
 
 namespace lodiseq {
 namespace rinterface {
 
-int scrambler_seed(double seed) {
+std::uint64_t seed_key(double seed) {
   std::uint64_t key;
   if (std::fabs(seed) < 0x1p63) {
     key = static_cast<std::uint64_t>(static_cast<std::int64_t>(seed));
   } else {
     std::memcpy(&key, &seed, sizeof key);
   }
-  std::uint64_t z = key + 0x9E3779B97F4A7C15ull;
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  z = z ^ (z >> 31);
-  return 1 + static_cast<int>(z % 2147483646ull);
+  return key;
+}
+
+int scrambler_seed(double seed) {
+  return 1 + static_cast<int>(split_mix(seed_key(seed)) % 2147483646ull);
 }
 
 SEXP scrambler_seed_call(SEXP seeds) {

@@ -15,6 +15,10 @@ namespace rinterface {
 // Flood, 2014), reduced modulo 2147483646, plus 1.
 int scrambler_seed(double seed);
 
+// The 64-bit key of a whole number: the integer in two's complement where
+// |seed| < 2^63, its bit pattern beyond.
+std::uint64_t seed_key(double seed);
+
 // A seed drawn from R's random number generator, as sample.int(2147483646,
 // 1) draws one, so that set.seed() makes it reproducible.
 double drawn_seed();

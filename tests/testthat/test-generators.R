@@ -23,7 +23,7 @@ test_that("a generator holds its sequence as integers only", {
   qmc_draw(g, 1)
   expect_identical(g$state, 1L)
   h <- halton_generator(4)
-  expect_identical(sort(ls(h)), c("dimension", "state"))
+  expect_identical(sort(ls(h)), c("dimension", "scrambling", "seed", "state"))
   expect_identical(h$state, -1L)  # the index before the next point
 })
 
@@ -40,8 +40,9 @@ test_that("scrambled draws are the library's scrambled points from the mixed see
 
 test_that("seeds are mixed: known values, and no seed turns scrambling off", {
   # SplitMix64's output function on the 64-bit key, modulo 2147483646, plus 1,
-  # as computed independently.
-  seeds <- c(0, 1, 2, 4711, -1, 2^53, -2^62, 1e300)
+  # as computed independently. The last is 1e300 (in hexadecimal, which R
+  # reads exactly everywhere, valgrind included).
+  seeds <- c(0, 1, 2, 4711, -1, 2^53, -2^62, 0x1.7e43c8800759cp+996)
   expect_identical(lodiseq:::scrambler_seed(seeds),
                    c(60845732L, 1294668924L, 2046307919L, 1226158116L, 785052171L,
                      1196171972L, 380960594L, 1895179871L))

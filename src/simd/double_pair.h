@@ -1,9 +1,10 @@
 // Two doubles in one register where the processor has two-lane doubles
 // (SSE2, NEON), with the operators of double, so that the templates of
-// exact_arithmetic.h and log.cpp run on two values at once. Every lane is
+// exact_arithmetic.h, log.cpp and the discrepancies run on two values at
+// once. Every lane is
 // rounded exactly as the scalar operation: the same bits, twice as fast.
-#ifndef LODISEQ_NORMAL_DOUBLE_PAIR_H
-#define LODISEQ_NORMAL_DOUBLE_PAIR_H
+#ifndef LODISEQ_SIMD_DOUBLE_PAIR_H
+#define LODISEQ_SIMD_DOUBLE_PAIR_H
 
 #if defined(__SSE2__) || (defined(_M_X64) && !defined(__clang__))
 #include <emmintrin.h>
@@ -35,6 +36,7 @@ inline DoublePair operator+(DoublePair a, DoublePair b) { return DoublePair(vadd
 inline DoublePair operator-(DoublePair a, DoublePair b) { return DoublePair(vsubq_f64(a.v, b.v)); }
 inline DoublePair operator*(DoublePair a, DoublePair b) { return DoublePair(vmulq_f64(a.v, b.v)); }
 inline DoublePair abs(DoublePair a) { return DoublePair(vabsq_f64(a.v)); }
+inline DoublePair max(DoublePair a, DoublePair b) { return DoublePair(vmaxq_f64(a.v, b.v)); }
 // Lanes where a == b, as a bit mask (bit 0: first lane).
 inline int equal_lanes(DoublePair a, DoublePair b) {
   const uint64x2_t eq = vceqq_f64(a.v, b.v);
@@ -56,6 +58,7 @@ inline DoublePair operator+(DoublePair a, DoublePair b) { return DoublePair(_mm_
 inline DoublePair operator-(DoublePair a, DoublePair b) { return DoublePair(_mm_sub_pd(a.v, b.v)); }
 inline DoublePair operator*(DoublePair a, DoublePair b) { return DoublePair(_mm_mul_pd(a.v, b.v)); }
 inline DoublePair abs(DoublePair a) { return DoublePair(_mm_andnot_pd(_mm_set1_pd(-0.0), a.v)); }
+inline DoublePair max(DoublePair a, DoublePair b) { return DoublePair(_mm_max_pd(a.v, b.v)); }
 inline int equal_lanes(DoublePair a, DoublePair b) { return _mm_movemask_pd(_mm_cmpeq_pd(a.v, b.v)); }
 #endif
 

@@ -1,0 +1,130 @@
+#' Normal samples with a mean and covariance, and Brownian paths
+#'
+#' `qmc_mvnorm()` draws `n` points of the multivariate normal distribution
+#' with mean `mean` and covariance `sigma` from a generator of dimension
+#' `length(mean)`: the generator's normal points \eqn{z} (see
+#' [qmc_draw()]) mapped to \eqn{\mu + A z} with \eqn{A A^T = \Sigma}, the
+#' Cholesky factor, or for a singular (positive semi-definite) covariance
+#' the eigenvectors scaled by the square roots of the eigenvalues.
+#'
+#' `qmc_brownian()` draws `n` paths of a standard Brownian motion at the
+#' increasing `times`, one path per row, from a generator of dimension
+#' `length(times)`, by one of three constructions with the same
+#' distribution but different use of the coordinates: `"forward"` adds the
+#' increments in turn (coordinate \eqn{k} makes step \eqn{k});
+#' `"bridge"`, the Brownian bridge, sets the end first and then the
+#' midpoints of ever shorter intervals, so that the first coordinates carry
+#' the path's large scale; `"pca"` uses the eigenvectors of the covariance
+#' \eqn{\min(t_i, t_j)}, the first coordinates along the largest
+#' eigenvalues. Quasi-Monte Carlo puts its most even coordinates first, so
+#' the bridge and PCA constructions make path integrals (option prices)
+#' converge much faster: see `vignette("rqmc", "lodiseq")`.
+#'
+#' `brownian_matrix()` is the matrix \eqn{A} of a construction, paths being
+#' \eqn{z A^T}: \eqn{A A^T} is the covariance of the path.
+#'
+#' @param generator A generator ([sobol_generator()], [halton_generator()])
+#'   of the right dimension; it moves on by `n` points.
+#' @param n The number of points or paths.
+#' @param mean The mean vector.
+#' @param sigma The covariance matrix: symmetric, positive semi-definite.
+#' @param times Increasing positive times.
+#' @param method One of `"bridge"`, `"pca"`, `"forward"`.
+#' @return An `n` x `length(mean)` or `n` x `length(times)` matrix; for
+#'   `brownian_matrix()` a square matrix.
+#' @examples
+#' g <- sobol_generator(3, "owen", seed = 1)
+#' x <- qmc_mvnorm(g, 1024, mean = c(0, 1, 2), sigma = diag(3) + 0.5)
+#' round(cov(x), 2)
+#'
+#' times <- (1:8) / 8
+#' paths <- qmc_brownian(sobol_generator(8, "owen", seed = 2), 1024, times)
+#' round(cov(paths)[1:3, 1:3], 2)   # min(t_i, t_j)
+#' brownian_matrix(c(0.5, 1), "bridge")
+#' @export
+qmc_mvnorm <- function(generator, n, mean, sigma) {
+  mean <- check_finite_vector(mean, "mean")
+  d <- length(mean)
+  if (!is.matrix(sigma) || !is.numeric(sigma) || !identical(dim(sigma), c(d, d)) ||
+      !all(is.finite(sigma)) || !isSymmetric(unname(sigma))) {
+    argument_error("sigma", sigma, sprintf("a symmetric %d x %d matrix of finite numbers", d, d))
+  }
+  check_dimension_of(generator, d, "length(mean)")
+  factor <- covariance_factor(sigma)
+  z <- qmc_draw(generator, n, normal = TRUE)
+  z %*% t(factor) + rep(mean, each = nrow(z))
+}
+
+#' @rdname qmc_mvnorm
+#' @export
+qmc_brownian <- function(generator, n, times, method = "bridge") {
+  factor <- brownian_matrix(times, method)
+  check_dimension_of(generator, length(times), "length(times)")
+  qmc_draw(generator, n, normal = TRUE) %*% t(factor)
+}
+
+#' @rdname qmc_mvnorm
+#' @export
+brownian_matrix <- function(times, method = "bridge") {
+  times <- check_finite_vector(times, "times")
+  if (times[1] <= 0 || any(diff(times) <= 0)) {
+    argument_error("times", times, "positive and increasing")
+  }
+  method <- check_choice(method, "method", c("bridge", "pca", "forward"))
+  m <- length(times)
+  switch(method,
+    forward = {
+      a <- matrix(0, m, m)
+      steps <- sqrt(diff(c(0, times)))
+      for (i in seq_len(m)) a[i, seq_len(i)] <- steps[seq_len(i)]
+      a
+    },
+    pca = {
+      e <- eigen(outer(times, times, pmin), symmetric = TRUE)
+      e$vectors %*% diag(sqrt(pmax(e$values, 0)), m)
+    },
+    bridge = {
+      # Row i: W(t_i) as a combination of the coordinates. The end first, then
+      # the middle of each interval, level by level (breadth first).
+      a <- matrix(0, m, m)
+      a[m, 1] <- sqrt(times[m])
+      time_of <- function(i) if (i == 0) 0 else times[i]
+      row_of <- function(i) if (i == 0) numeric(m) else a[i, ]
+      queue <- list(c(0, m))
+      k <- 1
+      while (length(queue) > 0) {
+        ends <- queue[[1]]
+        queue <- queue[-1]
+        l <- ends[1]
+        r <- ends[2]
+        if (r - l < 2) next
+        i <- l + (r - l) %/% 2
+        tl <- time_of(l)
+        span <- times[r] - tl
+        k <- k + 1
+        a[i, ] <- (times[r] - times[i]) / span * row_of(l) + (times[i] - tl) / span * a[r, ]
+        a[i, k] <- sqrt((times[i] - tl) * (times[r] - times[i]) / span)
+        queue <- c(queue, list(c(l, i), c(i, r)))
+      }
+      a
+    })
+}
+
+# A with A A^T = sigma: Cholesky, or for a singular sigma its eigenvectors
+# scaled by the roots of its eigenvalues.
+covariance_factor <- function(sigma) {
+  factor <- tryCatch(t(chol(sigma)), error = function(e) NULL)
+  if (!is.null(factor)) return(factor)
+  e <- eigen(sigma, symmetric = TRUE)
+  if (min(e$values) < -1e-10 * max(abs(e$values), 1)) {
+    abort("`sigma` must be positive semi-definite; its smallest eigenvalue is ",
+          format(min(e$values), digits = 6), ".")
+  }
+  e$vectors %*% diag(sqrt(pmax(e$values, 0)), nrow(sigma))
+}
+
+check_dimension_of <- function(generator, d, what) {
+  if (generator_dimension(generator) != d) {
+    abort("`generator` has ", generator_dimension(generator), " dimensions; ", what, " is ", d, ".")
+  }
+}

@@ -1,0 +1,46 @@
+#' Independent streams: blocks of one sequence, scrambles for replicates
+#'
+#' `qmc_split()` cuts the next `blocks * size` points of a generator into
+#' `blocks` consecutive blocks of `size` points: block `b` is a clone of the
+#' generator skipped by `(b - 1) * size`, so that workers can each draw their
+#' block and the blocks, bound together in order, are the rows of one
+#' sequential draw, bit for bit. With `size` a power of two and the
+#' generator at a multiple of it, every block is a net.
+#'
+#' `qmc_scrambles()` gives `count` independent scrambles of a scrambled
+#' generator's sequence, for randomised-QMC replicates: new generators of the
+#' same kind, dimension and scrambling, at index 0, whose seeds are drawn
+#' from SplitMix64 keyed by the generator's seed. The same generator gives
+#' the same scrambles; generators with different seeds give unrelated ones.
+#'
+#' Both leave `generator` as it is.
+#'
+#' @param generator A generator made by [sobol_generator()] or
+#'   [halton_generator()]; for `qmc_scrambles()`, a scrambled one.
+#' @param blocks The number of blocks.
+#' @param size The number of points in each block.
+#' @param count The number of scrambles.
+#' @return A list of generators.
+#'
+#' @examples
+#' g <- sobol_generator(5, "owen", seed = 2024)
+#' parts <- qmc_split(g, blocks = 4, size = 256)
+#' x <- do.call(rbind, lapply(parts, qmc_draw, n = 256))
+#' identical(x, qmc_draw(g, 1024))
+#'
+#' # On workers of a parallel cluster (or with future.apply):
+#' # parallel::parLapply(cl, parts, lodiseq::qmc_draw, n = 256)
+#'
+#' replicates <- qmc_scrambles(g, 10)
+#' estimates <- vapply(replicates, function(r) mean(rowSums(qmc_draw(r, 1024))), 1)
+#' c(mean(estimates), sd(estimates) / sqrt(10))  # 2.5 and its standard error
+#' @export
+qmc_split <- function(generator, blocks, size) .Call(C_split, generator, blocks, size)
+
+#' @rdname qmc_split
+#' @export
+qmc_scrambles <- function(generator, count) {
+  info <- .Call(C_scrambles, generator, count)
+  make <- if (info$kind == "Sobol") sobol_generator else halton_generator
+  lapply(info$seed, function(seed) make(info$dimension, info$scrambling, seed = seed))
+}

@@ -1,0 +1,84 @@
+// The discrepancies' pair sums four lanes in one AVX2 register, chosen at
+// run time: the kernels of kernels.h on a fourth lane type, the same bits.
+// Only this file is compiled for AVX2, and everything it defines beyond the
+// four row functions is a template on its own lane type or internal.
+#include <cstddef>
+
+#if defined(__GNUC__) && defined(__x86_64__)
+
+#include <immintrin.h>
+
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+
+#include "discrepancy/kernels.h"
+
+namespace lodiseq {
+
+namespace {
+
+struct DoubleQuad {
+  __m256d v;
+  DoubleQuad() = default;
+  explicit DoubleQuad(__m256d value) : v(value) {}
+  explicit DoubleQuad(double all) : v(_mm256_set1_pd(all)) {}
+  static DoubleQuad load(const double* p) { return DoubleQuad(_mm256_loadu_pd(p)); }
+  void store(double* p) const { _mm256_storeu_pd(p, v); }
+};
+inline DoubleQuad operator+(DoubleQuad a, DoubleQuad b) { return DoubleQuad(_mm256_add_pd(a.v, b.v)); }
+inline DoubleQuad operator-(DoubleQuad a, DoubleQuad b) { return DoubleQuad(_mm256_sub_pd(a.v, b.v)); }
+inline DoubleQuad operator*(DoubleQuad a, DoubleQuad b) { return DoubleQuad(_mm256_mul_pd(a.v, b.v)); }
+inline DoubleQuad abs(DoubleQuad a) { return DoubleQuad(_mm256_andnot_pd(_mm256_set1_pd(-0.0), a.v)); }
+// a > b ? a : b in every lane, as the scalar kernel has it.
+inline DoubleQuad max(DoubleQuad a, DoubleQuad b) { return DoubleQuad(_mm256_max_pd(a.v, b.v)); }
+
+}  // namespace
+
+using namespace discrepancy_kernels;
+
+#define LODISEQ_ROW(name, Kernel)                                                              \
+  Compensated<double> name(const double* x, const double* p, const double* own,               \
+                           std::ptrdiff_t n, int d, std::ptrdiff_t i, std::ptrdiff_t first,     \
+                           std::ptrdiff_t last) {                                               \
+    return row_sum<DoubleQuad, Kernel>(x, p, own, n, d, i, first, last);                       \
+  }
+LODISEQ_ROW(centred_row_avx2, Centred)
+LODISEQ_ROW(wrap_around_row_avx2, WrapAround)
+LODISEQ_ROW(mixture_row_avx2, Mixture)
+LODISEQ_ROW(l2_star_row_avx2, L2Star)
+#undef LODISEQ_ROW
+
+}  // namespace lodiseq
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+#else
+
+#include "discrepancy/kernels.h"
+
+namespace lodiseq {
+
+// Never called where the processor has no AVX2.
+using discrepancy_kernels::Compensated;
+#define LODISEQ_ROW(name)                                                                 \
+  Compensated<double> name(const double*, const double*, const double*, std::ptrdiff_t, int, \
+                           std::ptrdiff_t, std::ptrdiff_t, std::ptrdiff_t) {                 \
+    return Compensated<double>();                                                         \
+  }
+LODISEQ_ROW(centred_row_avx2)
+LODISEQ_ROW(wrap_around_row_avx2)
+LODISEQ_ROW(mixture_row_avx2)
+LODISEQ_ROW(l2_star_row_avx2)
+#undef LODISEQ_ROW
+
+}  // namespace lodiseq
+
+#endif

@@ -1,0 +1,21 @@
+// SplitMix64's output function (Steele, Lea and Flood, 2014): a bijection of
+// 64-bit words whose outputs for neighbouring inputs look unrelated. It
+// mixes the seeds of scrambled sequences and draws the Halton digit
+// permutations.
+#ifndef LODISEQ_RANDOM_SPLIT_MIX_H
+#define LODISEQ_RANDOM_SPLIT_MIX_H
+
+#include <cstdint>
+
+namespace lodiseq {
+
+inline std::uint64_t split_mix(std::uint64_t z) {
+  z += 0x9E3779B97F4A7C15ull;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+}  // namespace lodiseq
+
+#endif

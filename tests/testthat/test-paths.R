@@ -1,0 +1,44 @@
+test_that("Brownian constructions have exactly the covariance min(t_i, t_j)", {
+  for (times in list((1:16) / 16, c(0.1, 0.15, 0.7, 2, 2.01, 5), 3)) {
+    exact <- outer(times, times, pmin)
+    for (method in c("bridge", "pca", "forward")) {
+      a <- brownian_matrix(times, method)
+      expect_equal(a %*% t(a), exact, tolerance = 1e-13, info = method)
+    }
+  }
+  # The bridge puts the end on the first coordinate, PCA the largest
+  # eigenvalue, the forward construction the first step.
+  times <- (1:8) / 8
+  expect_identical(brownian_matrix(times, "bridge")[8, ], c(1, rep(0, 7)))
+  expect_identical(brownian_matrix(times, "forward")[, 1], rep(sqrt(1 / 8), 8))
+  expect_equal(sum(brownian_matrix(times, "pca")[, 1]^2), max(eigen(outer(times, times, pmin))$values))
+})
+
+test_that("paths and normal samples come from the generator's normal points", {
+  times <- c(0.25, 0.5, 1)
+  g <- sobol_generator(3, "owen", seed = 3)
+  paths <- qmc_brownian(g, 1024, times, "pca")
+  z <- qmc_draw(qmc_reset(g), 1024, normal = TRUE)
+  expect_identical(paths, z %*% t(brownian_matrix(times, "pca")))
+  expect_equal(cov(paths), outer(times, times, pmin), tolerance = 0.02)
+  sigma <- matrix(c(4, 2, 0, 2, 3, 1, 0, 1, 2), 3)
+  x <- qmc_mvnorm(qmc_reset(g), 2^14, mean = c(1, -2, 10), sigma = sigma)
+  expect_equal(colMeans(x), c(1, -2, 10), tolerance = 1e-3)
+  expect_equal(cov(x), sigma, tolerance = 0.01)
+  # A singular covariance: the points lie in its range.
+  singular <- matrix(c(1, 1, 1, 1), 2)
+  y <- qmc_mvnorm(sobol_generator(2, "owen", seed = 4), 1024, c(0, 0), singular)
+  expect_equal(y[, 1], y[, 2], tolerance = 1e-12)
+  expect_equal(var(y[, 1]), 1, tolerance = 0.02)
+})
+
+test_that("bad times, means and covariances are refused with clear errors", {
+  g <- sobol_generator(2)
+  expect_error(brownian_matrix(c(1, 0.5)), "`times` must be positive and increasing")
+  expect_error(brownian_matrix(c(0, 1)), "`times` must be positive and increasing")
+  expect_error(brownian_matrix(1, "euler"), "`method` must be one of \"bridge\", \"pca\", \"forward\"")
+  expect_error(qmc_brownian(g, 4, 1:3), "`generator` has 2 dimensions; length\\(times\\) is 3")
+  expect_error(qmc_mvnorm(g, 4, c(0, NA), diag(2)), "`mean` must be a vector of finite numbers")
+  expect_error(qmc_mvnorm(g, 4, c(0, 0), matrix(1:4, 2)), "`sigma` must be a symmetric 2 x 2 matrix")
+  expect_error(qmc_mvnorm(g, 4, c(0, 0), matrix(c(1, 2, 2, 1), 2)), "`sigma` must be positive semi-definite")
+})
