@@ -5,11 +5,12 @@ VERSION := $(shell sed -n 's/^Version: *//p' DESCRIPTION)
 TARBALL := build/lodiseq_$(VERSION).tar.gz
 R_LIB := $(CURDIR)/.lib
 SOURCES := DESCRIPTION NAMESPACE \
-           $(wildcard R/*.R man/*.Rd man/figures/* tests/*.R tests/testthat/*.R) \
+           $(wildcard R/*.R man/*.Rd man/figures/* tests/*.R tests/testthat/*.R vignettes/*.Rmd) \
            $(shell find src -name '*.cpp' -o -name '*.h' -o -name 'Makevars*' -o -name '*.def' \
                    -o -name '*.R')
 
-R_PACKAGES := r-base-dev r-cran-testthat r-cran-callr r-cran-future.apply r-cran-roxygen2
+R_PACKAGES := r-base-dev r-cran-testthat r-cran-callr r-cran-future.apply r-cran-roxygen2 \
+              r-cran-knitr r-cran-rmarkdown pandoc r-cran-mvtnorm
 # R CMD check --as-cran: the PDF manual, the HTML manual and the configure
 # script's portability check.
 CHECK_PACKAGES := texlive-latex-base texlive-latex-recommended texlive-fonts-recommended \
@@ -64,7 +65,7 @@ setup-windows: setup-cpp setup-r
 $(TARBALL): $(SOURCES)
 	rm -rf build/pkg && mkdir -p build/pkg/lodiseq
 	tar --exclude=./build --exclude=./.lib --exclude=./.git -cf - . | (cd build/pkg/lodiseq && tar -xf -)
-	cd build && R CMD build --no-build-vignettes --no-manual pkg/lodiseq
+	cd build && R CMD build --no-manual pkg/lodiseq
 
 $(R_LIB)/lodiseq/DESCRIPTION: $(TARBALL)
 	mkdir -p $(R_LIB)
@@ -206,12 +207,14 @@ windows: setup-windows
 
 # lodiseq against GSL, Boost.Random, SciPy, memset and, in R, runif and
 # double(), alternating round by round; prints medians and the ratios. The
-# library is built at -O2, as R builds it by default.
+# library is built at -O2, as R builds it by default. Then randomised QMC's
+# convergence against SciPy's, and an Asian option's variance reductions.
 bench: setup-bench install
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS=-O2 -DLODISEQ_BENCH=ON
 	cmake --build build/bench -j2 --target native_bench
 	R_LIBS=$(R_LIB) python3 bench/run_bench.py build/bench/native_bench $(BENCH_ROUNDS)
 	R_LIBS=$(R_LIB) /usr/bin/python3 bench/convergence.py
+	R_LIBS=$(R_LIB) Rscript --vanilla bench/asian_option.R
 
 clean:
 	rm -rf build .lib

@@ -14,15 +14,26 @@
 #' sequence is reproducible from its dimension, scrambling and seed.
 #'
 #' `halton_generator()` starts a Halton sequence: coordinate `j` of point
-#' with index `i` is the radical inverse of `i` in the `j`-th prime.
+#' with index `i` is the radical inverse of `i` in the `j`-th prime `b`. Its
+#' scrambling `"digit-permutation"` (code 1) passes every base-`b` digit of
+#' the radical inverse through its own random linear permutation
+#' \eqn{d \mapsto (a d + c) \bmod b}{d -> (a d + c) mod b}, \eqn{a \ne 0}{a != 0},
+#' drawn from the seed for each coordinate and digit position, and carries
+#' the digits beyond the index's own on as random digits down to
+#' \eqn{2^{-53}}: each point is then uniform on the unit cube, so
+#' replicate means are unbiased, while every block of \eqn{b^m} consecutive
+#' indices from a multiple of \eqn{b^m} still puts one point in each
+#' interval of length \eqn{b^{-m}} of that coordinate. In base 2 this is a
+#' random digital shift.
 #'
 #' Both start at index 0, as SciPy's and MATLAB's generators do: for an
 #' unscrambled sequence the first point is the origin.
 #'
 #' @param dimension The number of coordinates: 1 to 1111 for Sobol, 1 to
 #'   105097565 for Halton (its prime bases must fit 32-bit integers).
-#' @param scrambling One of `"none"`, `"owen"`, `"faure-tezuka"` or
-#'   `"owen-faure-tezuka"`, or the code 0 to 3.
+#' @param scrambling For Sobol, one of `"none"`, `"owen"`, `"faure-tezuka"`
+#'   or `"owen-faure-tezuka"`, or the code 0 to 3; for Halton, `"none"` or
+#'   `"digit-permutation"`, or the code 0 or 1.
 #' @param seed The seed of the scrambling: any whole number, or `NULL` for
 #'   one drawn from R's random number generator, so that [set.seed()] makes
 #'   scrambled sequences reproducible; the generator keeps and shows the seed

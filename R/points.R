@@ -9,36 +9,27 @@
 #' @return An `n` x `dimension` numeric matrix, one point per row.
 #'
 #' @section Very large point sets on several workers:
-#' One long sequence can be produced in blocks on several workers, each
-#' skipping to the start of its block with [qmc_skip()], which costs the same
-#' whatever the distance. Every block starts from the same generator: built
-#' on the worker from the same dimension, scrambling and seed, or sent to it
-#' and cloned there with [qmc_clone()] (a worker that runs several blocks
-#' receives one copy for all of them). The blocks, bound together in order,
-#' are the rows of one sequential draw, bit for bit.
-#' With base R's \pkg{parallel}:
+#' [qmc_split()] cuts one long sequence into consecutive blocks, one
+#' generator each, skipped to the start of its block (which costs the same
+#' whatever the distance); workers draw their blocks, and the blocks, bound
+#' together in order, are the rows of one sequential draw, bit for bit. With
+#' base R's \pkg{parallel}:
 #' \preformatted{
-#' library(parallel)
-#' blocks <- 4; size <- 250000
-#' cl <- makeCluster(2)
-#' parts <- parLapply(cl, seq_len(blocks) - 1, function(b, size) {
-#'   g <- lodiseq::sobol_generator(10, "owen", seed = 2024)
-#'   lodiseq::qmc_skip(g, b * size)
-#'   lodiseq::qmc_draw(g, size)
-#' }, size = size)
-#' stopCluster(cl)
-#' x <- do.call(rbind, parts)   # identical to sobol_points(1e6, 10, "owen", 2024)
+#' g <- sobol_generator(10, "owen", seed = 2024)
+#' blocks <- qmc_split(g, blocks = 4, size = 2^18)
+#' cl <- parallel::makeCluster(2)
+#' parts <- parallel::parLapply(cl, blocks, lodiseq::qmc_draw, n = 2^18)
+#' parallel::stopCluster(cl)
+#' x <- do.call(rbind, parts)   # identical to sobol_points(2^20, 10, "owen", 2024)
 #' }
 #' and the same with \pkg{future.apply} on any backend that \pkg{future}
 #' knows, a multisession plan or a cluster of machines:
 #' \preformatted{
-#' g <- sobol_generator(10, "owen", seed = 2024)
 #' future::plan(future::multisession, workers = 2)
-#' parts <- future.apply::future_lapply(seq_len(blocks) - 1, function(b) {
-#'   mine <- lodiseq::qmc_clone(g)
-#'   lodiseq::qmc_draw(lodiseq::qmc_skip(mine, b * size), size)
-#' })
+#' parts <- future.apply::future_lapply(blocks, lodiseq::qmc_draw, n = 2^18)
 #' }
+#' For independent replicates rather than one sequence, see
+#' [qmc_scrambles()] and [qmc_integrate()].
 #'
 #' @examples
 #' sobol_points(8, 3)

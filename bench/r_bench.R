@@ -42,6 +42,11 @@ for (size in names(sizes)) {
 
 emit("r_sobol_scrambled_100", seconds(sobol_points(2^20, 100, "owen", 4711)))
 
+points <- matrix(readBin(Sys.getenv("LODISEQ_BENCH_POINTS"), "double", 2^12 * 10), ncol = 10)
+for (method in c("CD", "WD", "MD", "L2-star")) {
+  emit(paste0("r_discrepancy_", method), seconds(qmc_discrepancy(points, method)))
+}
+
 # Small draws: the mean time per call over many calls.
 per_call <- function(f, calls = 20000) {
   for (i in 1:100) f()  # compiled and warm before the clock starts

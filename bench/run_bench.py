@@ -9,6 +9,7 @@ import os
 import statistics
 import subprocess
 import sys
+import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SYSTEM_PYTHON = "/usr/bin/python3"  # Debian's python3-scipy lives here
@@ -66,6 +67,10 @@ R = {
     "r_runif_sobol_b": ("R runif(2^14 * 1111)", "rb"),
     "r_sobol_scrambled_100": ("R sobol_points(2^20, 100, \"owen\")", "s100"),
 }
+DISCREPANCIES = ("CD", "WD", "MD", "L2-star")
+for method in DISCREPANCIES:
+    SCIPY["scipy_discrepancy_" + method] = ("SciPy qmc.discrepancy %s, 2^12 x 10" % method, None)
+    R["r_discrepancy_" + method] = ("R qmc_discrepancy %s, 2^12 x 10" % method, None)
 
 
 def run_native(binary, samples):
@@ -94,6 +99,12 @@ def main():
     binary = sys.argv[1]
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 5
     samples, kinds = {}, {}
+    # The same scrambled Sobol points for both discrepancies.
+    points = tempfile.NamedTemporaryFile(suffix=".bin", delete=False).name
+    subprocess.run(["Rscript", "--vanilla", "-e",
+                    "writeBin(as.vector(lodiseq::sobol_points(2^12, 10, 'owen', seed = 1)), '%s')"
+                    % points], check=True)
+    os.environ["LODISEQ_BENCH_POINTS"] = points
     for round_number in range(rounds):
         print("round %d of %d" % (round_number + 1, rounds), file=sys.stderr, flush=True)
         run_native(binary, samples)
@@ -103,6 +114,7 @@ def main():
         run_lines(["Rscript", "--vanilla", os.path.join(HERE, "r_bench.R")], samples, kinds,
                   env=dict(os.environ, MALLOC_MMAP_THRESHOLD_="65536"))
 
+    os.unlink(points)
     median = {name: statistics.median(values) for name, values in samples.items()}
     print("\nMedians of %d alternating rounds on this machine" % rounds)
     print("%-52s %-9s %12s %14s" % ("contender", "workload", "median ms", "ns/coordinate"))
@@ -112,7 +124,7 @@ def main():
                 continue
             seconds = median[name]
             per = "%.3f" % (seconds * 1e9 / COORDINATES[workload]) if workload else "-"
-            print("%-52s %-9s %12.3f %14s" % (label, workload or "init", seconds * 1e3, per))
+            print("%-52s %-9s %12.3f %14s" % (label, workload or "-", seconds * 1e3, per))
     peak = median.get("r_sobol_points_peak_ratio")
 
     def ratio(numerator, denominator):
@@ -169,6 +181,9 @@ def main():
          ratio("scipy_sobol_scrambled_100", "r_sobol_scrambled_100"), ">=", 1.5),
         ("R sobol_points(2^20, 32) peak memory / output", peak, "<=", 1.2),
     ]
+    for method in DISCREPANCIES:
+        checks.append(("SciPy qmc.discrepancy / R qmc_discrepancy, %s, 2^12 x 10" % method,
+                       ratio("scipy_discrepancy_" + method, "r_discrepancy_" + method), ">=", 5))
     for label, value, relation, target in checks:
         met = {"<=": value <= target, ">=": value >= target, "<": value < target}[relation]
         print("%-62s %9.3f  target %s %-5g %s" % (label, value, relation, target,

@@ -3,12 +3,16 @@ as JSON lines {"name": ..., "seconds": ...}. Run by run_bench.py once per
 round, alternating with the other contenders."""
 
 import json
+import os
 import sys
 import time
 
 import numpy as np
 from scipy.special import ndtri
 from scipy.stats import qmc
+
+
+DISCREPANCIES = ("CD", "WD", "MD", "L2-star")
 
 
 def timed(name, work):
@@ -30,6 +34,10 @@ def main():
     timed("scipy_sobol_init_scrambled_1000", lambda: qmc.Sobol(1000, scramble=True, seed=4711))
     timed("scipy_sobol_scrambled_100",
           lambda: qmc.Sobol(100, scramble=True, seed=4711).random(2 ** 20))
+    # The discrepancy of the points R wrote, stored column after column.
+    points = np.fromfile(os.environ["LODISEQ_BENCH_POINTS"]).reshape(10, 2 ** 12).T
+    for method in DISCREPANCIES:
+        timed("scipy_discrepancy_" + method, lambda: qmc.discrepancy(points, method=method))
 
 
 if __name__ == "__main__":

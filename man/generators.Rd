@@ -43,8 +43,9 @@ quantile \code{qnorm(u)}, to full double precision. See 'Normal points'.}
 \item{dimension}{The number of coordinates: 1 to 1111 for Sobol, 1 to
 105097565 for Halton (its prime bases must fit 32-bit integers).}
 
-\item{scrambling}{One of \code{"none"}, \code{"owen"}, \code{"faure-tezuka"} or
-\code{"owen-faure-tezuka"}, or the code 0 to 3.}
+\item{scrambling}{For Sobol, one of \code{"none"}, \code{"owen"}, \code{"faure-tezuka"}
+or \code{"owen-faure-tezuka"}, or the code 0 to 3; for Halton, \code{"none"} or
+\code{"digit-permutation"}, or the code 0 or 1.}
 
 \item{seed}{The seed of the scrambling: any whole number, or \code{NULL} for
 one drawn from R's random number generator, so that \code{\link[=set.seed]{set.seed()}} makes
@@ -82,7 +83,17 @@ applies both in turn. The codes 0 to 3 name the same modes. A scrambled
 sequence is reproducible from its dimension, scrambling and seed.
 
 \code{halton_generator()} starts a Halton sequence: coordinate \code{j} of point
-with index \code{i} is the radical inverse of \code{i} in the \code{j}-th prime.
+with index \code{i} is the radical inverse of \code{i} in the \code{j}-th prime \code{b}. Its
+scrambling \code{"digit-permutation"} (code 1) passes every base-\code{b} digit of
+the radical inverse through its own random linear permutation
+\eqn{d \mapsto (a d + c) \bmod b}{d -> (a d + c) mod b}, \eqn{a \ne 0}{a != 0},
+drawn from the seed for each coordinate and digit position, and carries
+the digits beyond the index's own on as random digits down to
+\eqn{2^{-53}}: each point is then uniform on the unit cube, so
+replicate means are unbiased, while every block of \eqn{b^m} consecutive
+indices from a multiple of \eqn{b^m} still puts one point in each
+interval of length \eqn{b^{-m}} of that coordinate. In base 2 this is a
+random digital shift.
 
 Both start at index 0, as SciPy's and MATLAB's generators do: for an
 unscrambled sequence the first point is the origin.

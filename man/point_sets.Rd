@@ -16,8 +16,9 @@ halton_points(n, dimension, scrambling = "none", seed = NULL, normal = FALSE)
 \item{dimension}{The number of coordinates: 1 to 1111 for Sobol, 1 to
 105097565 for Halton (its prime bases must fit 32-bit integers).}
 
-\item{scrambling}{One of \code{"none"}, \code{"owen"}, \code{"faure-tezuka"} or
-\code{"owen-faure-tezuka"}, or the code 0 to 3.}
+\item{scrambling}{For Sobol, one of \code{"none"}, \code{"owen"}, \code{"faure-tezuka"}
+or \code{"owen-faure-tezuka"}, or the code 0 to 3; for Halton, \code{"none"} or
+\code{"digit-permutation"}, or the code 0 or 1.}
 
 \item{seed}{The seed of the scrambling: any whole number, or \code{NULL} for
 one drawn from R's random number generator, so that \code{\link[=set.seed]{set.seed()}} makes
@@ -38,36 +39,27 @@ the same as \code{qmc_draw(sobol_generator(dimension, scrambling, seed), n, norm
 }
 \section{Very large point sets on several workers}{
 
-One long sequence can be produced in blocks on several workers, each
-skipping to the start of its block with \code{\link[=qmc_skip]{qmc_skip()}}, which costs the same
-whatever the distance. Every block starts from the same generator: built
-on the worker from the same dimension, scrambling and seed, or sent to it
-and cloned there with \code{\link[=qmc_clone]{qmc_clone()}} (a worker that runs several blocks
-receives one copy for all of them). The blocks, bound together in order,
-are the rows of one sequential draw, bit for bit.
-With base R's \pkg{parallel}:
+\code{\link[=qmc_split]{qmc_split()}} cuts one long sequence into consecutive blocks, one
+generator each, skipped to the start of its block (which costs the same
+whatever the distance); workers draw their blocks, and the blocks, bound
+together in order, are the rows of one sequential draw, bit for bit. With
+base R's \pkg{parallel}:
 \preformatted{
-library(parallel)
-blocks <- 4; size <- 250000
-cl <- makeCluster(2)
-parts <- parLapply(cl, seq_len(blocks) - 1, function(b, size) {
-  g <- lodiseq::sobol_generator(10, "owen", seed = 2024)
-  lodiseq::qmc_skip(g, b * size)
-  lodiseq::qmc_draw(g, size)
-}, size = size)
-stopCluster(cl)
-x <- do.call(rbind, parts)   # identical to sobol_points(1e6, 10, "owen", 2024)
+g <- sobol_generator(10, "owen", seed = 2024)
+blocks <- qmc_split(g, blocks = 4, size = 2^18)
+cl <- parallel::makeCluster(2)
+parts <- parallel::parLapply(cl, blocks, lodiseq::qmc_draw, n = 2^18)
+parallel::stopCluster(cl)
+x <- do.call(rbind, parts)   # identical to sobol_points(2^20, 10, "owen", 2024)
 }
 and the same with \pkg{future.apply} on any backend that \pkg{future}
 knows, a multisession plan or a cluster of machines:
 \preformatted{
-g <- sobol_generator(10, "owen", seed = 2024)
 future::plan(future::multisession, workers = 2)
-parts <- future.apply::future_lapply(seq_len(blocks) - 1, function(b) {
-  mine <- lodiseq::qmc_clone(g)
-  lodiseq::qmc_draw(lodiseq::qmc_skip(mine, b * size), size)
-})
+parts <- future.apply::future_lapply(blocks, lodiseq::qmc_draw, n = 2^18)
 }
+For independent replicates rather than one sequence, see
+\code{\link[=qmc_scrambles]{qmc_scrambles()}} and \code{\link[=qmc_integrate]{qmc_integrate()}}.
 }
 
 \examples{

@@ -24,4 +24,8 @@ print(identical(qmc_draw(g, 16), sobol_points(2048, 4, "owen-faure-tezuka", 4711
 cat("\nHalton points in 5 dimensions:\n")
 print(halton_points(4, 5))
 
+cat("\nAn integral with an error bar: E[max(Z1, Z2)] = 1 / sqrt(pi) = 0.5641896 by",
+    "30 scrambles of 1024 normal points:\n")
+print(qmc_integrate(function(z) pmax(z[, 1], z[, 2]), 2, 1024, normal = TRUE, seed = 1))
+
 source(file.path("tools", "make_figure.R"))
