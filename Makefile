@@ -208,12 +208,14 @@ windows: setup-windows
 # lodiseq against GSL, Boost.Random, SciPy, memset and, in R, runif and
 # double(), alternating round by round; prints medians and the ratios. The
 # library is built at -O2, as R builds it by default. Then randomised QMC's
-# convergence against SciPy's, and an Asian option's variance reductions.
+# convergence against SciPy's, the 2008 direction numbers' points against
+# SciPy's, and an Asian option's variance reductions.
 bench: setup-bench install
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS=-O2 -DLODISEQ_BENCH=ON
 	cmake --build build/bench -j2 --target native_bench
 	R_LIBS=$(R_LIB) python3 bench/run_bench.py build/bench/native_bench $(BENCH_ROUNDS)
 	R_LIBS=$(R_LIB) /usr/bin/python3 bench/convergence.py
+	R_LIBS=$(R_LIB) /usr/bin/python3 bench/scipy_sobol_2008.py
 	R_LIBS=$(R_LIB) Rscript --vanilla bench/asian_option.R
 
 clean:

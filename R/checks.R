@@ -53,3 +53,10 @@ check_finite_vector <- function(x, name, length = NULL) {
 }
 
 generator_dimension <- function(generator) .Call(C_info, generator)$dimension
+
+# A Sobol function's `directions`: its default, the vector of choices,
+# means the first; anything else is checked where it is read.
+direction_choice <- function(directions) {
+  choices <- c("joe-kuo-2003", "joe-kuo-2008")
+  if (identical(directions, choices)) choices[1] else directions
+}

@@ -4,8 +4,9 @@
 #' continue where the last one stopped, so a long sequence can be produced
 #' in pieces that are, bit for bit, the rows of one long draw.
 #'
-#' `sobol_generator()` starts a Sobol sequence in up to 1111 dimensions
-#' (direction numbers of Joe and Kuo, points in Gray-code order). Its
+#' `sobol_generator()` starts a Sobol sequence in up to 1111 dimensions with
+#' the direction numbers of Joe and Kuo (2003), or up to 21201 with their
+#' later set (2008; see 'Direction numbers'), points in Gray-code order. Its
 #' `scrambling` randomises it by random binary matrices: `"owen"` multiplies
 #' each coordinate's digits by its own random lower-triangular matrix and adds
 #' a random digital shift; `"faure-tezuka"` multiplies them by one random
@@ -39,6 +40,9 @@
 #'   scrambled sequences reproducible; the generator keeps and shows the seed
 #'   it was given or drew. An unscrambled sequence takes no seed. See
 #'   'Seeds'.
+#' @param directions The direction numbers of a Sobol sequence:
+#'   `"joe-kuo-2003"` (the default, up to 1111 dimensions) or
+#'   `"joe-kuo-2008"` (up to 21201 dimensions). See 'Direction numbers'.
 #' @param generator A generator made by `sobol_generator()`,
 #'   `halton_generator()` or `qmc_clone()`.
 #' @param n The number of points.
@@ -90,6 +94,24 @@
 #' in every coordinate: skip it (`qmc_skip(g, 1)`) or scramble. A scrambled
 #' coordinate is 0 at one index in \eqn{2^{30}}.
 #'
+#' @section Direction numbers:
+#' A Sobol sequence is defined by a primitive polynomial and initial
+#' direction numbers for each coordinate. `"joe-kuo-2003"` is the set of
+#' Joe and Kuo (2003) in 1111 dimensions, which the package's compatibility
+#' library uses too, so existing results stay as they are. `"joe-kuo-2008"`
+#' is their later set, `new-joe-kuo-6.21201`, in 21201 dimensions, whose
+#' initial numbers were chosen for better two-dimensional projections (the
+#' uniformity of every pair of coordinates, which matters most for
+#' integrands dominated by low-order interactions); it is the set of SciPy's
+#' `scipy.stats.qmc.Sobol`, and with no scrambling its points from index 0
+#' are exactly SciPy's `Sobol(d, scramble = False, bits = 30).random(n)`.
+#' Choose `"joe-kuo-2008"` for more than 1111 dimensions, to compare with
+#' SciPy, or for new work; keep `"joe-kuo-2003"` to reproduce earlier
+#' results. The two sets share the first two coordinates but differ from the
+#' third on (and in most polynomials' order), so their points, scrambled or
+#' not, and every estimate made from them, differ; both give nets, and
+#' estimates of the same accuracy in the large.
+#'
 #' @details
 #' A generator is an environment: drawing, skipping and resetting change it
 #' in place, and assigning it to another name does not copy it: both names
@@ -116,6 +138,14 @@
 #' Antonov, I. A. and Saleev, V. M. (1979) An economic method of computing
 #' LP-tau sequences. *USSR Computational Mathematics and Mathematical
 #' Physics* 19(1), 252--256.
+#'
+#' Joe, S. and Kuo, F. Y. (2003) Remark on Algorithm 659: Implementing
+#' Sobol's quasirandom sequence generator. *ACM Transactions on
+#' Mathematical Software* 29(1), 49--57.
+#'
+#' Joe, S. and Kuo, F. Y. (2008) Constructing Sobol sequences with better
+#' two-dimensional projections. *SIAM Journal on Scientific Computing*
+#' 30(5), 2635--2654.
 #'
 #' Faure, H. and Tezuka, S. (2002) Another random scrambling of digital
 #' (t,s)-sequences. In *Monte Carlo and Quasi-Monte Carlo Methods 2000*,
@@ -164,8 +194,9 @@ NULL
 
 #' @rdname generators
 #' @export
-sobol_generator <- function(dimension, scrambling = "none", seed = NULL) {
-  .Call(C_sobol_generator, dimension, scrambling, seed)
+sobol_generator <- function(dimension, scrambling = "none", seed = NULL,
+                            directions = c("joe-kuo-2003", "joe-kuo-2008")) {
+  .Call(C_sobol_generator, dimension, scrambling, seed, direction_choice(directions))
 }
 
 #' @rdname generators

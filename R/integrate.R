@@ -31,6 +31,8 @@
 #' @param level The confidence level of the interval.
 #' @param backend `NULL` (one replicate after the other), a cluster, or
 #'   `"future"`.
+#' @param directions For Sobol points, their direction numbers (see
+#'   [sobol_generator()]).
 #' @param ... Passed to `f`.
 #' @param x,object An estimate made by `qmc_integrate()`.
 #' @param digits Significant digits shown.
@@ -49,7 +51,7 @@
 #' @export
 qmc_integrate <- function(f, dimension, n, replicates = 30, sequence = "sobol",
                           scrambling = NULL, seed = NULL, normal = FALSE, level = 0.95,
-                          backend = NULL, ...) {
+                          backend = NULL, directions = c("joe-kuo-2003", "joe-kuo-2008"), ...) {
   f <- check_function(f, "f")
   sequence <- check_choice(sequence, "sequence", c("sobol", "halton"))
   n <- check_whole_r(n, "n", 1, if (sequence == "sobol") 2^30 else 2^31 - 1, "points per replicate")
@@ -65,8 +67,11 @@ qmc_integrate <- function(f, dimension, n, replicates = 30, sequence = "sobol",
   }
   if (is.null(scrambling)) scrambling <- if (sequence == "sobol") "owen" else "digit-permutation"
   base <- if (sequence == "sobol") {
-    sobol_generator(dimension, scrambling, seed)
+    sobol_generator(dimension, scrambling, seed, directions)
   } else {
+    if (!missing(directions)) {
+      abort("`directions` chooses the direction numbers of Sobol points; Halton points have none.")
+    }
     halton_generator(dimension, scrambling, seed)
   }
   info <- .Call(C_info, base)
@@ -83,7 +88,7 @@ qmc_integrate <- function(f, dimension, n, replicates = 30, sequence = "sobol",
     replicate_values = values,
     settings = list(dimension = info$dimension, n = n, replicates = replicates,
                     sequence = sequence, scrambling = info$scrambling, seed = info$seed,
-                    normal = normal)),
+                    directions = info$directions, normal = normal)),
     class = "lodiseq_integral")
 }
 
@@ -136,12 +141,13 @@ replicate_value <- function(r, generator, n, normal, f, ...) {
 format.lodiseq_integral <- function(x, digits = 6, ...) {
   s <- x$settings
   kind <- if (s$sequence == "sobol") "Sobol" else "Halton"
+  scheme <- paste(c(s$scrambling, s$directions), collapse = ", ")
   c(sprintf("Randomised QMC estimate: %s (standard error %s)",
             format(x$estimate, digits = digits), format(x$std_error, digits = 3)),
     sprintf("  %g%% confidence interval: [%s, %s]", 100 * x$level,
             format(x$conf_int[1], digits = digits), format(x$conf_int[2], digits = digits)),
     sprintf("  %d replicates of %s %s points (%s) in %d dimensions%s, seed %s",
-            as.integer(s$replicates), format(s$n, scientific = FALSE), kind, s$scrambling,
+            as.integer(s$replicates), format(s$n, scientific = FALSE), kind, scheme,
             as.integer(s$dimension), if (s$normal) ", normal" else "",
             format(s$seed, scientific = FALSE)))
 }
@@ -176,7 +182,8 @@ print.summary.lodiseq_integral <- function(x, ...) {
   cat("  replicate values (min, quartiles, max):\n   ",
       format(x$replicates, digits = 8), "\n")
   cat(sprintf("  %d replicates of %s points, %s (%s), %d dimensions, normal = %s, seed %s\n",
-              as.integer(s$replicates), format(s$n, scientific = FALSE), s$sequence, s$scrambling,
+              as.integer(s$replicates), format(s$n, scientific = FALSE), s$sequence,
+              paste(c(s$scrambling, s$directions), collapse = ", "),
               as.integer(s$dimension), s$normal, format(s$seed, scientific = FALSE)))
   invisible(x)
 }

@@ -2,8 +2,9 @@
 #'
 #' The first `n` points of a new sequence (from index 0), as an `n` x
 #' `dimension` matrix:
-#' the same as `qmc_draw(sobol_generator(dimension, scrambling, seed), n,
-#' normal)` and `qmc_draw(halton_generator(dimension), n, normal)`.
+#' the same as `qmc_draw(sobol_generator(dimension, scrambling, seed,
+#' directions), n, normal)` and `qmc_draw(halton_generator(dimension,
+#' scrambling, seed), n, normal)`.
 #'
 #' @inheritParams generators
 #' @return An `n` x `dimension` numeric matrix, one point per row.
@@ -35,6 +36,7 @@
 #' sobol_points(8, 3)
 #' sobol_points(4, 2, scrambling = "owen-faure-tezuka", seed = 4711)
 #' sobol_points(4, 2, "owen", seed = 1, normal = TRUE)
+#' dim(sobol_points(2, 2520, directions = "joe-kuo-2008"))
 #' halton_points(6, 2)
 #' halton_points(3, 2, normal = TRUE)   # index 0 is the origin: -38.47
 #' @name point_sets
@@ -42,8 +44,9 @@ NULL
 
 #' @rdname point_sets
 #' @export
-sobol_points <- function(n, dimension, scrambling = "none", seed = NULL, normal = FALSE) {
-  .Call(C_sobol_points, n, dimension, scrambling, seed, normal)
+sobol_points <- function(n, dimension, scrambling = "none", seed = NULL, normal = FALSE,
+                         directions = c("joe-kuo-2003", "joe-kuo-2008")) {
+  .Call(C_sobol_points, n, dimension, scrambling, seed, normal, direction_choice(directions))
 }
 
 #' @rdname point_sets

@@ -12,7 +12,8 @@ format.lodiseq_generator <- function(x, ...) {
   details <- c(bases,
                paste0("  scrambling:  ", info$scrambling),
                paste0("  seed:        ",
-                      if (is.na(info$seed)) "none" else format(info$seed, scientific = FALSE)))
+                      if (is.na(info$seed)) "none" else format(info$seed, scientific = FALSE)),
+               if (info$kind == "Sobol") paste0("  directions:  ", info$directions))
   c(paste0("<lodiseq ", info$kind, " generator>"),
     paste0("  dimension:   ", info$dimension),
     details,

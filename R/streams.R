@@ -9,7 +9,7 @@
 #'
 #' `qmc_scrambles()` gives `count` independent scrambles of a scrambled
 #' generator's sequence, for randomised-QMC replicates: new generators of the
-#' same kind, dimension and scrambling, at index 0, whose seeds are drawn
+#' same kind, dimension, scrambling (and direction numbers), at index 0, whose seeds are drawn
 #' from SplitMix64 keyed by the generator's seed. The same generator gives
 #' the same scrambles; generators with different seeds give unrelated ones.
 #'
@@ -41,6 +41,11 @@ qmc_split <- function(generator, blocks, size) .Call(C_split, generator, blocks,
 #' @export
 qmc_scrambles <- function(generator, count) {
   info <- .Call(C_scrambles, generator, count)
-  make <- if (info$kind == "Sobol") sobol_generator else halton_generator
-  lapply(info$seed, function(seed) make(info$dimension, info$scrambling, seed = seed))
+  if (info$kind == "Sobol") {
+    lapply(info$seed, function(seed) {
+      sobol_generator(info$dimension, info$scrambling, seed = seed, directions = info$directions)
+    })
+  } else {
+    lapply(info$seed, function(seed) halton_generator(info$dimension, info$scrambling, seed = seed))
+  }
 }

@@ -42,6 +42,15 @@ for (size in names(sizes)) {
 
 emit("r_sobol_scrambled_100", seconds(sobol_points(2^20, 100, "owen", 4711)))
 
+# 21201 dimensions with the 2008 directions: the start, and the cost of a
+# draw per value against a draw of about as many values in 1111.
+emit("r_sobol_2008_init_21201",
+     seconds(wide <- sobol_generator(21201, 3, 4711, directions = "joe-kuo-2008")))
+narrow <- sobol_generator(1111, 3, 4711, directions = "joe-kuo-2008")
+emit("r_sobol_2008_draw_21201", seconds(qmc_draw(wide, 2^10)))
+emit("r_sobol_2008_draw_1111", seconds(qmc_draw(narrow, 2^14)))
+rm(wide, narrow)
+
 points <- matrix(readBin(Sys.getenv("LODISEQ_BENCH_POINTS"), "double", 2^12 * 10), ncol = 10)
 for (method in c("CD", "WD", "MD", "L2-star")) {
   emit(paste0("r_discrepancy_", method), seconds(qmc_discrepancy(points, method)))

@@ -16,7 +16,7 @@ SYSTEM_PYTHON = "/usr/bin/python3"  # Debian's python3-scipy lives here
 
 COORDINATES = {"a": 2 ** 20 * 32, "b": 2 ** 16 * 1111, "halton_b": 2 ** 16 * 1000,
                "rb": 2 ** 14 * 1111, "rc": 2 ** 16 * 16, "rd": 2 ** 10 * 1111, "re": 2 ** 20,
-               "s100": 2 ** 20 * 100, "batch": 2 ** 16}
+               "s100": 2 ** 20 * 100, "batch": 2 ** 16, "w": 2 ** 10 * 21201}
 
 # Native benchmark name -> (figure name, workload).
 NATIVE = {
@@ -48,6 +48,7 @@ SCIPY = {
     "scipy_halton_b": ("SciPy qmc.Halton", "halton_b"),
     "scipy_ndtri_a": ("SciPy special.ndtri", "a"),
     "scipy_sobol_init_scrambled_1000": ("SciPy qmc.Sobol scrambled, d 1000, construction", None),
+    "scipy_sobol_init_scrambled_21201": ("SciPy qmc.Sobol scrambled, d 21201, construction", None),
     "scipy_sobol_scrambled_100": ("SciPy qmc.Sobol(100, scramble=True).random(2^20)", "s100"),
 }
 R = {
@@ -66,6 +67,9 @@ R = {
     "r_halton_normal_b": ("R halton_points(2^14, 1111, normal = TRUE)", "rb"),
     "r_runif_sobol_b": ("R runif(2^14 * 1111)", "rb"),
     "r_sobol_scrambled_100": ("R sobol_points(2^20, 100, \"owen\")", "s100"),
+    "r_sobol_2008_init_21201": ("R sobol_generator(21201, 3), joe-kuo-2008", None),
+    "r_sobol_2008_draw_21201": ("R qmc_draw(2^10) of it", "w"),
+    "r_sobol_2008_draw_1111": ("R qmc_draw(2^14), d 1111 mode 3, joe-kuo-2008", "rb"),
 }
 DISCREPANCIES = ("CD", "WD", "MD", "L2-star")
 for method in DISCREPANCIES:
@@ -180,6 +184,13 @@ def main():
         ("SciPy scrambled 2^20 x 100 / R sobol_points",
          ratio("scipy_sobol_scrambled_100", "r_sobol_scrambled_100"), ">=", 1.5),
         ("R sobol_points(2^20, 32) peak memory / output", peak, "<=", 1.2),
+        ("R sobol_generator(21201, 3), joe-kuo-2008, ms",
+         median["r_sobol_2008_init_21201"] * 1e3, "<", 100),
+        ("R draw per value, d 21201 / d 1111 (joe-kuo-2008)",
+         median["r_sobol_2008_draw_21201"] / COORDINATES["w"] /
+         (median["r_sobol_2008_draw_1111"] / COORDINATES["rb"]), "<=", 1.2),
+        ("SciPy scrambled construction d 21201 / R sobol_generator",
+         ratio("scipy_sobol_init_scrambled_21201", "r_sobol_2008_init_21201"), ">=", 1),
     ]
     for method in DISCREPANCIES:
         checks.append(("SciPy qmc.discrepancy / R qmc_discrepancy, %s, 2^12 x 10" % method,

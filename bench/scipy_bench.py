@@ -32,6 +32,7 @@ def main():
     timed("scipy_halton_b", lambda: qmc.Halton(d_halton_b, scramble=False).random(n_b))
     timed("scipy_ndtri_a", lambda: ndtri(uniform))
     timed("scipy_sobol_init_scrambled_1000", lambda: qmc.Sobol(1000, scramble=True, seed=4711))
+    timed("scipy_sobol_init_scrambled_21201", lambda: qmc.Sobol(21201, scramble=True, seed=4711))
     timed("scipy_sobol_scrambled_100",
           lambda: qmc.Sobol(100, scramble=True, seed=4711).random(2 ** 20))
     # The discrepancy of the points R wrote, stored column after column.

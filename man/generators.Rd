@@ -17,7 +17,12 @@ qmc_draw(generator, n, normal = FALSE)
 
 qmc_skip(generator, n)
 
-sobol_generator(dimension, scrambling = "none", seed = NULL)
+sobol_generator(
+  dimension,
+  scrambling = "none",
+  seed = NULL,
+  directions = c("joe-kuo-2003", "joe-kuo-2008")
+)
 
 halton_generator(dimension, scrambling = "none", seed = NULL)
 
@@ -53,6 +58,10 @@ scrambled sequences reproducible; the generator keeps and shows the seed
 it was given or drew. An unscrambled sequence takes no seed. See
 'Seeds'.}
 
+\item{directions}{The direction numbers of a Sobol sequence:
+\code{"joe-kuo-2003"} (the default, up to 1111 dimensions) or
+\code{"joe-kuo-2008"} (up to 21201 dimensions). See 'Direction numbers'.}
+
 \item{x}{A generator.}
 
 \item{...}{Ignored.}
@@ -73,8 +82,9 @@ continue where the last one stopped, so a long sequence can be produced
 in pieces that are, bit for bit, the rows of one long draw.
 }
 \details{
-\code{sobol_generator()} starts a Sobol sequence in up to 1111 dimensions
-(direction numbers of Joe and Kuo, points in Gray-code order). Its
+\code{sobol_generator()} starts a Sobol sequence in up to 1111 dimensions with
+the direction numbers of Joe and Kuo (2003), or up to 21201 with their
+later set (2008; see 'Direction numbers'), points in Gray-code order. Its
 \code{scrambling} randomises it by random binary matrices: \code{"owen"} multiplies
 each coordinate's digits by its own random lower-triangular matrix and adds
 a random digital shift; \code{"faure-tezuka"} multiplies them by one random
@@ -159,6 +169,26 @@ in every coordinate: skip it (\code{qmc_skip(g, 1)}) or scramble. A scrambled
 coordinate is 0 at one index in \eqn{2^{30}}.
 }
 
+\section{Direction numbers}{
+
+A Sobol sequence is defined by a primitive polynomial and initial
+direction numbers for each coordinate. \code{"joe-kuo-2003"} is the set of
+Joe and Kuo (2003) in 1111 dimensions, which the package's compatibility
+library uses too, so existing results stay as they are. \code{"joe-kuo-2008"}
+is their later set, \code{new-joe-kuo-6.21201}, in 21201 dimensions, whose
+initial numbers were chosen for better two-dimensional projections (the
+uniformity of every pair of coordinates, which matters most for
+integrands dominated by low-order interactions); it is the set of SciPy's
+\code{scipy.stats.qmc.Sobol}, and with no scrambling its points from index 0
+are exactly SciPy's \verb{Sobol(d, scramble = False, bits = 30).random(n)}.
+Choose \code{"joe-kuo-2008"} for more than 1111 dimensions, to compare with
+SciPy, or for new work; keep \code{"joe-kuo-2003"} to reproduce earlier
+results. The two sets share the first two coordinates but differ from the
+third on (and in most polynomials' order), so their points, scrambled or
+not, and every estimate made from them, differ; both give nets, and
+estimates of the same accuracy in the large.
+}
+
 \examples{
 g <- sobol_generator(3)
 qmc_draw(g, 4)          # indices 0 to 3: the origin first
@@ -184,6 +214,14 @@ qmc_draw(h, 6)
 Antonov, I. A. and Saleev, V. M. (1979) An economic method of computing
 LP-tau sequences. \emph{USSR Computational Mathematics and Mathematical
 Physics} 19(1), 252--256.
+
+Joe, S. and Kuo, F. Y. (2003) Remark on Algorithm 659: Implementing
+Sobol's quasirandom sequence generator. \emph{ACM Transactions on
+Mathematical Software} 29(1), 49--57.
+
+Joe, S. and Kuo, F. Y. (2008) Constructing Sobol sequences with better
+two-dimensional projections. \emph{SIAM Journal on Scientific Computing}
+30(5), 2635--2654.
 
 Faure, H. and Tezuka, S. (2002) Another random scrambling of digital
 (t,s)-sequences. In \emph{Monte Carlo and Quasi-Monte Carlo Methods 2000},

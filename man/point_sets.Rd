@@ -6,7 +6,14 @@
 \alias{halton_points}
 \title{Sobol and Halton point sets in one call}
 \usage{
-sobol_points(n, dimension, scrambling = "none", seed = NULL, normal = FALSE)
+sobol_points(
+  n,
+  dimension,
+  scrambling = "none",
+  seed = NULL,
+  normal = FALSE,
+  directions = c("joe-kuo-2003", "joe-kuo-2008")
+)
 
 halton_points(n, dimension, scrambling = "none", seed = NULL, normal = FALSE)
 }
@@ -28,6 +35,10 @@ it was given or drew. An unscrambled sequence takes no seed. See
 
 \item{normal}{\code{TRUE} maps every coordinate \code{u} to the standard normal
 quantile \code{qnorm(u)}, to full double precision. See 'Normal points'.}
+
+\item{directions}{The direction numbers of a Sobol sequence:
+\code{"joe-kuo-2003"} (the default, up to 1111 dimensions) or
+\code{"joe-kuo-2008"} (up to 21201 dimensions). See 'Direction numbers'.}
 }
 \value{
 An \code{n} x \code{dimension} numeric matrix, one point per row.
@@ -35,7 +46,7 @@ An \code{n} x \code{dimension} numeric matrix, one point per row.
 \description{
 The first \code{n} points of a new sequence (from index 0), as an \code{n} x
 \code{dimension} matrix:
-the same as \code{qmc_draw(sobol_generator(dimension, scrambling, seed), n, normal)} and \code{qmc_draw(halton_generator(dimension), n, normal)}.
+the same as \code{qmc_draw(sobol_generator(dimension, scrambling, seed, directions), n, normal)} and \code{qmc_draw(halton_generator(dimension, scrambling, seed), n, normal)}.
 }
 \section{Very large point sets on several workers}{
 
@@ -66,6 +77,7 @@ For independent replicates rather than one sequence, see
 sobol_points(8, 3)
 sobol_points(4, 2, scrambling = "owen-faure-tezuka", seed = 4711)
 sobol_points(4, 2, "owen", seed = 1, normal = TRUE)
+dim(sobol_points(2, 2520, directions = "joe-kuo-2008"))
 halton_points(6, 2)
 halton_points(3, 2, normal = TRUE)   # index 0 is the origin: -38.47
 }

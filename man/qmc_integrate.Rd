@@ -18,6 +18,7 @@ qmc_integrate(
   normal = FALSE,
   level = 0.95,
   backend = NULL,
+  directions = c("joe-kuo-2003", "joe-kuo-2008"),
   ...
 )
 
@@ -52,6 +53,9 @@ returning one finite number per row.}
 
 \item{backend}{\code{NULL} (one replicate after the other), a cluster, or
 \code{"future"}.}
+
+\item{directions}{For Sobol points, their direction numbers (see
+\code{\link[=sobol_generator]{sobol_generator()}}).}
 
 \item{...}{Passed to \code{f}.}
 

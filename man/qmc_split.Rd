@@ -33,7 +33,7 @@ generator at a multiple of it, every block is a net.
 \details{
 \code{qmc_scrambles()} gives \code{count} independent scrambles of a scrambled
 generator's sequence, for randomised-QMC replicates: new generators of the
-same kind, dimension and scrambling, at index 0, whose seeds are drawn
+same kind, dimension, scrambling (and direction numbers), at index 0, whose seeds are drawn
 from SplitMix64 keyed by the generator's seed. The same generator gives
 the same scrambles; generators with different seeds give unrelated ones.
 

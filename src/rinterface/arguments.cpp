@@ -35,6 +35,18 @@ double number_of(SEXP x) {
   return REAL(x)[0];
 }
 
+// The position of x, one string, among `count` names, or -1.
+int named_choice(SEXP x, const char* const names[], int count) {
+  if (TYPEOF(x) != STRSXP || XLENGTH(x) != 1 || STRING_ELT(x, 0) == NA_STRING) return -1;
+  const char* name = CHAR(STRING_ELT(x, 0));
+  for (int i = 0; i < count; ++i) {
+    if (std::strcmp(name, names[i]) == 0) return i;
+  }
+  return -1;
+}
+
+constexpr const char* DIRECTION_SET_NAMES[] = {"joe-kuo-2003", "joe-kuo-2008"};
+
 }  // namespace
 
 SEXP call_package(const char* name, SEXP first, SEXP second) {
@@ -79,12 +91,9 @@ int dimension_argument(SEXP x, int largest, const char* why) {
 }
 
 int scrambling_argument(SEXP x) {
-  if (TYPEOF(x) == STRSXP && XLENGTH(x) == 1 && STRING_ELT(x, 0) != NA_STRING) {
-    const char* name = CHAR(STRING_ELT(x, 0));
-    for (int mode = 0; mode < 4; ++mode) {
-      if (std::strcmp(name, SCRAMBLING_NAMES[mode]) == 0) return mode;
-    }
-  } else if (is_plain_number(x)) {
+  const int named = named_choice(x, SCRAMBLING_NAMES, 4);
+  if (named >= 0) return named;
+  if (is_plain_number(x)) {
     const double code = number_of(x);
     if (code >= 0 && code <= 3 && code == std::floor(code)) return static_cast<int>(code);
   }
@@ -100,12 +109,9 @@ constexpr const char* HALTON_SCRAMBLING_NAMES[] = {"none", "digit-permutation"};
 }  // namespace
 
 int halton_scrambling_argument(SEXP x) {
-  if (TYPEOF(x) == STRSXP && XLENGTH(x) == 1 && STRING_ELT(x, 0) != NA_STRING) {
-    const char* name = CHAR(STRING_ELT(x, 0));
-    for (int mode = 0; mode < 2; ++mode) {
-      if (std::strcmp(name, HALTON_SCRAMBLING_NAMES[mode]) == 0) return mode;
-    }
-  } else if (is_plain_number(x)) {
+  const int named = named_choice(x, HALTON_SCRAMBLING_NAMES, 2);
+  if (named >= 0) return named;
+  if (is_plain_number(x)) {
     const double code = number_of(x);
     if (code == 0 || code == 1) return static_cast<int>(code);
   }
@@ -113,6 +119,23 @@ int halton_scrambling_argument(SEXP x) {
 }
 
 const char* halton_scrambling_name(int mode) { return HALTON_SCRAMBLING_NAMES[mode]; }
+
+DirectionSet direction_set_argument(SEXP x) {
+  const int named = named_choice(x, DIRECTION_SET_NAMES, 2);
+  if (named < 0) argument_error("directions", x, "\"joe-kuo-2003\" or \"joe-kuo-2008\"");
+  return static_cast<DirectionSet>(named);
+}
+
+const char* direction_set_name(DirectionSet set) {
+  return DIRECTION_SET_NAMES[static_cast<int>(set)];
+}
+
+int sobol_dimension_argument(SEXP x, DirectionSet set) {
+  return dimension_argument(x, max_dimension(set),
+                            set == DirectionSet::JOE_KUO_2003
+                                ? "with directions \"joe-kuo-2003\"; \"joe-kuo-2008\" goes to 21201"
+                                : "with directions \"joe-kuo-2008\"");
+}
 
 double seed_argument(SEXP x, int mode) {
   if (Rf_isNull(x)) return NA_REAL;

@@ -6,6 +6,7 @@
 #define LODISEQ_RINTERFACE_ARGUMENTS_H
 
 #include "rinterface/r_api.h"
+#include "sobol/direction_sets.h"
 
 namespace lodiseq {
 namespace rinterface {
@@ -33,6 +34,12 @@ const char* scrambling_name(int mode);
 // A Halton scrambling: "none" (0) or "digit-permutation" (1), or the code.
 int halton_scrambling_argument(SEXP x);
 const char* halton_scrambling_name(int mode);
+
+// The direction numbers of a Sobol sequence: "joe-kuo-2003" or
+// "joe-kuo-2008"; and a Sobol dimension, up to the set's largest.
+DirectionSet direction_set_argument(SEXP x);
+const char* direction_set_name(DirectionSet set);
+int sobol_dimension_argument(SEXP x, DirectionSet set);
 
 // A seed: any whole number, or NULL (NA is returned). A seed given for an
 // unscrambled sequence (mode 0) is refused: it would change nothing.

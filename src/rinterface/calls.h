@@ -12,7 +12,7 @@ namespace rinterface {
 
 SEXP version_call();
 
-SEXP sobol_generator_call(SEXP dimension, SEXP scrambling, SEXP seed);
+SEXP sobol_generator_call(SEXP dimension, SEXP scrambling, SEXP seed, SEXP directions);
 SEXP halton_generator_call(SEXP dimension, SEXP scrambling, SEXP seed);
 
 // Any generator, by its class.
@@ -21,11 +21,12 @@ SEXP draw_call(SEXP generator, SEXP n, SEXP normal);
 SEXP skip_call(SEXP generator, SEXP n);
 SEXP reset_call(SEXP generator);
 SEXP position_call(SEXP generator);
-// A list of what format() shows: kind, dimension, position, left, and the
-// scrambling and seed of a Sobol generator.
+// A list of what format() shows: kind, dimension, scrambling, seed,
+// position, left, and for a Sobol generator its direction numbers.
 SEXP info_call(SEXP generator);
 
-SEXP sobol_points_call(SEXP n, SEXP dimension, SEXP scrambling, SEXP seed, SEXP normal);
+SEXP sobol_points_call(SEXP n, SEXP dimension, SEXP scrambling, SEXP seed, SEXP normal,
+                       SEXP directions);
 SEXP halton_points_call(SEXP n, SEXP dimension, SEXP scrambling, SEXP seed, SEXP normal);
 // qmc_discrepancy(), qmc_scale() and its inverse.
 SEXP discrepancy_call(SEXP x, SEXP method);

@@ -82,12 +82,18 @@ SobolFields sobol_fields(SEXP generator) {
   f.dimension = field(generator, "dimension");
   f.scrambling = field(generator, "scrambling");
   f.seed = field(generator, "seed");
+  f.direction_set = field(generator, "direction_set");
   f.directions = field(generator, "directions");
   f.start = field(generator, "start");
   f.state = field(generator, "state");
+  const int set = single_integer(f.direction_set);
+  if (set != 0 && set != 1) damaged("its direction_set must be one integer, 0 or 1");
+  f.set = static_cast<DirectionSet>(set);
   f.d = single_integer(f.dimension);
-  if (f.d == NA_INTEGER || f.d < 1 || f.d > MAX_DIMENSION) {
-    damaged("its dimension must be one integer from 1 to 1111");
+  if (f.d == NA_INTEGER || f.d < 1 || f.d > max_dimension(f.set)) {
+    damaged(f.set == DirectionSet::JOE_KUO_2003
+                ? "its dimension must be one integer from 1 to 1111"
+                : "its dimension must be one integer from 1 to 21201");
   }
   f.mode = single_integer(f.scrambling);
   if (f.mode == NA_INTEGER || f.mode < 0 || f.mode > 3) {
@@ -135,12 +141,12 @@ HaltonFields halton_fields(SEXP generator) {
   return f;
 }
 
-SEXP new_sobol_generator(SEXP dimension, SEXP scrambling, SEXP seed, SEXP directions, SEXP start,
-                         SEXP state) {
-  static const char* const names[] = {"dimension", "scrambling", "seed",
-                                      "directions", "start",     "state"};
-  const SEXP values[] = {dimension, scrambling, seed, directions, start, state};
-  return make_generator("lodiseq_sobol", 6, names, values);
+SEXP new_sobol_generator(SEXP dimension, SEXP scrambling, SEXP seed, SEXP direction_set,
+                         SEXP directions, SEXP start, SEXP state) {
+  static const char* const names[] = {"dimension",  "scrambling", "seed", "direction_set",
+                                      "directions", "start",      "state"};
+  const SEXP values[] = {dimension, scrambling, seed, direction_set, directions, start, state};
+  return make_generator("lodiseq_sobol", 7, names, values);
 }
 
 SEXP new_halton_generator(SEXP dimension, SEXP scrambling, SEXP seed, SEXP state) {

@@ -4,6 +4,7 @@
 // step, so that a generator is always either as it was or as it ends up.
 //
 // Sobol generator: dimension, scrambling (0 to 3), seed (as given, or NA),
+// direction_set (0 for Joe and Kuo's 2003 numbers, 1 for their 2008 ones),
 // directions (dimension x 30 direction integers, column-major), start (the
 // integers of the point at index 0) and state (the index of the next point,
 // 0 to 2^30). Halton generator: dimension, scrambling (0 none, 1 random
@@ -13,6 +14,7 @@
 #define LODISEQ_RINTERFACE_GENERATOR_FIELDS_H
 
 #include "rinterface/r_api.h"
+#include "sobol/direction_sets.h"
 
 namespace lodiseq {
 namespace rinterface {
@@ -26,9 +28,10 @@ constexpr int HALTON_LAST_INDEX = 2147483647;
 constexpr int SOBOL_POINTS = 1 << 30;
 
 struct SobolFields {
-  SEXP dimension, scrambling, seed, directions, start, state;
+  SEXP dimension, scrambling, seed, direction_set, directions, start, state;
   int d;                  // dimension
   int mode;               // scrambling
+  DirectionSet set;
   int index;              // of the next point
   const int* direction;   // d x MAX_BITS
   const int* start_point; // d
@@ -54,8 +57,8 @@ SobolFields sobol_fields(SEXP generator);
 HaltonFields halton_fields(SEXP generator);
 
 // New generators, returned unprotected, with these field values.
-SEXP new_sobol_generator(SEXP dimension, SEXP scrambling, SEXP seed, SEXP directions, SEXP start,
-                         SEXP state);
+SEXP new_sobol_generator(SEXP dimension, SEXP scrambling, SEXP seed, SEXP direction_set,
+                         SEXP directions, SEXP start, SEXP state);
 SEXP new_halton_generator(SEXP dimension, SEXP scrambling, SEXP seed, SEXP state);
 
 // Binds `state` as the generator's new state: one replaced binding.

@@ -19,7 +19,7 @@ namespace {
 #define CALL(name, arguments) {#name, reinterpret_cast<DL_FUNC>(&name##_call), arguments}
 const R_CallMethodDef call_routines[] = {
     CALL(version, 0),
-    CALL(sobol_generator, 3),
+    CALL(sobol_generator, 4),
     CALL(halton_generator, 3),
     CALL(clone, 1),
     CALL(draw, 3),
@@ -27,7 +27,7 @@ const R_CallMethodDef call_routines[] = {
     CALL(reset, 1),
     CALL(position, 1),
     CALL(info, 1),
-    CALL(sobol_points, 5),
+    CALL(sobol_points, 6),
     CALL(halton_points, 5),
     CALL(halton_bases, 1),
     CALL(scrambler_seed, 1),

@@ -19,12 +19,12 @@ double points_left(const SobolFields& f) { return static_cast<double>(SOBOL_POIN
 
 // Direction integers and the integers of the point at index 0 of a new
 // sequence, scrambled from the mixed seed.
-void start_sobol(int d, int mode, double seed, int* directions, int* start) {
+void start_sobol(int d, int mode, double seed, DirectionSet set, int* directions, int* start) {
   double* state = reinterpret_cast<double*>(R_alloc(d, sizeof(double)));
   int scale = 0;
   int counter = 0;
   int s = mode == 0 ? 0 : scrambler_seed(seed);
-  initialise_sobol(d, SobolState{state, &scale, &counter, directions}, mode, &s);
+  initialise_sobol(d, SobolState{state, &scale, &counter, directions}, mode, &s, set);
   for (int j = 0; j < d; ++j) start[j] = static_cast<int>(state[j] * SOBOL_SCALE);
 }
 
@@ -67,7 +67,8 @@ void warn_if_unbalanced(int mode, int n, int first) {
 
 SEXP clone(SEXP generator) {
   const SobolFields f = sobol_fields(generator);
-  return new_sobol_generator(f.dimension, f.scrambling, f.seed, f.directions, f.start, f.state);
+  return new_sobol_generator(f.dimension, f.scrambling, f.seed, f.direction_set, f.directions,
+                             f.start, f.state);
 }
 
 SEXP draw(SEXP generator, int n, bool normal) {
@@ -101,14 +102,15 @@ double position(SEXP generator) { return sobol_fields(generator).index + 1.0; }
 
 SEXP info(SEXP generator) {
   const SobolFields f = sobol_fields(generator);
-  static const char* const names[] = {"kind",     "dimension", "scrambling",
-                                      "seed",     "position",  "left"};
+  static const char* const names[] = {"kind", "dimension", "scrambling", "seed",
+                                      "position", "left", "directions"};
   const SEXP values[] = {PROTECT(Rf_mkString("Sobol")), f.dimension,
                          PROTECT(Rf_mkString(scrambling_name(f.mode))), f.seed,
                          PROTECT(Rf_ScalarReal(f.index + 1.0)),
-                         PROTECT(Rf_ScalarReal(points_left(f)))};
-  SEXP list = named_list(6, names, values);
-  UNPROTECT(4);
+                         PROTECT(Rf_ScalarReal(points_left(f))),
+                         PROTECT(Rf_mkString(direction_set_name(f.set)))};
+  SEXP list = named_list(7, names, values);
+  UNPROTECT(5);
   return list;
 }
 
@@ -116,23 +118,27 @@ SEXP info(SEXP generator) {
 
 const GeneratorKind SOBOL = {clone, draw, skip, reset, position, info};
 
-SEXP sobol_generator_call(SEXP dimension, SEXP scrambling, SEXP seed) {
-  const int d = dimension_argument(dimension, MAX_DIMENSION);
+SEXP sobol_generator_call(SEXP dimension, SEXP scrambling, SEXP seed, SEXP directions_name) {
+  const DirectionSet set = direction_set_argument(directions_name);
+  const int d = sobol_dimension_argument(dimension, set);
   const int mode = scrambling_argument(scrambling);
   double given = seed_argument(seed, mode);
   if (ISNAN(given) && mode != 0) given = drawn_seed();
   SEXP directions = PROTECT(Rf_allocVector(INTSXP, static_cast<R_xlen_t>(d) * MAX_BITS));
   SEXP start = PROTECT(Rf_allocVector(INTSXP, d));
-  start_sobol(d, mode, given, INTEGER(directions), INTEGER(start));
-  SEXP generator = new_sobol_generator(PROTECT(Rf_ScalarInteger(d)), PROTECT(Rf_ScalarInteger(mode)),
-                                       PROTECT(Rf_ScalarReal(given)), directions, start,
-                                       PROTECT(Rf_ScalarInteger(0)));
-  UNPROTECT(6);
+  start_sobol(d, mode, given, set, INTEGER(directions), INTEGER(start));
+  SEXP generator = new_sobol_generator(
+      PROTECT(Rf_ScalarInteger(d)), PROTECT(Rf_ScalarInteger(mode)), PROTECT(Rf_ScalarReal(given)),
+      PROTECT(Rf_ScalarInteger(static_cast<int>(set))), directions, start,
+      PROTECT(Rf_ScalarInteger(0)));
+  UNPROTECT(7);
   return generator;
 }
 
-SEXP sobol_points_call(SEXP n, SEXP dimension, SEXP scrambling, SEXP seed, SEXP normal) {
-  const int d = dimension_argument(dimension, MAX_DIMENSION);
+SEXP sobol_points_call(SEXP n, SEXP dimension, SEXP scrambling, SEXP seed, SEXP normal,
+                       SEXP directions_name) {
+  const DirectionSet set = direction_set_argument(directions_name);
+  const int d = sobol_dimension_argument(dimension, set);
   const int mode = scrambling_argument(scrambling);
   double given = seed_argument(seed, mode);
   const int count = count_argument(n, SOBOL_POINTS);
@@ -142,7 +148,7 @@ SEXP sobol_points_call(SEXP n, SEXP dimension, SEXP scrambling, SEXP seed, SEXP 
   if (ISNAN(given) && mode != 0) given = drawn_seed();
   int* directions = reinterpret_cast<int*>(R_alloc(static_cast<std::size_t>(d) * MAX_BITS, sizeof(int)));
   int* start = reinterpret_cast<int*>(R_alloc(d, sizeof(int)));
-  start_sobol(d, mode, given, directions, start);
+  start_sobol(d, mode, given, set, directions, start);
   fill_sobol(REAL(points), count, d, directions, start, 0, transform);
   UNPROTECT(1);
   return points;

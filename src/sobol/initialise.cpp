@@ -26,7 +26,8 @@ struct DirectionRow {
 
 }  // namespace
 
-void initialise_sobol(int dimension, const SobolState& sobol, int scrambling, int* seed) {
+void initialise_sobol(int dimension, const SobolState& sobol, int scrambling, int* seed,
+                      DirectionSet set) {
   *sobol.counter = 0;
   if (scrambling < NONE || scrambling > OWEN_FAURE_TEZUKA) {
     // No mode is selected: directions and scale stay as the caller left them,
@@ -36,7 +37,8 @@ void initialise_sobol(int dimension, const SobolState& sobol, int scrambling, in
   }
   const bool lower = scrambling == OWEN || scrambling == OWEN_FAURE_TEZUKA;
   const bool upper = scrambling == FAURE_TEZUKA || scrambling == OWEN_FAURE_TEZUKA;
-  const int tabled = dimension < MAX_DIMENSION ? dimension : MAX_DIMENSION;
+  const int largest = max_dimension(set);
+  const int tabled = dimension < largest ? dimension : largest;
   const auto row = [&](int j) {
     return DirectionRow{sobol.directions + j, static_cast<std::ptrdiff_t>(dimension)};
   };
@@ -44,8 +46,10 @@ void initialise_sobol(int dimension, const SobolState& sobol, int scrambling, in
   // Everything is local to the call, one coordinate at a time, so scrambled
   // initialisations on distinct arrays may run concurrently. The lower
   // stage draws coordinate by coordinate; the upper matrix is drawn after
-  // all of them, so in mode 3 it needs a second pass.
-  int start[MAX_DIMENSION];
+  // all of them, so in mode 3 it needs a second pass. Until the end, the
+  // caller's state holds each start's integer (below 2^30, so exact in a
+  // double) rather than the point.
+  double* const start = sobol.state;
   if (lower && tabled > 0) {
     int reduced = reduced_seed(*seed);
     LowerBits bits;
@@ -54,7 +58,7 @@ void initialise_sobol(int dimension, const SobolState& sobol, int scrambling, in
       reduced = draw_lower_bits(reduced, count, bits);
       for (int t = 0; t < count; ++t) {
         int v[MAX_BITS];
-        unscrambled_directions(first + t + 1, v);
+        unscrambled_directions(first + t + 1, v, set);
         start[first + t] = scramble_lower(bits.bit[t], v);
         row(first + t).store(v);
       }
@@ -63,7 +67,7 @@ void initialise_sobol(int dimension, const SobolState& sobol, int scrambling, in
   } else {
     for (int j = 0; j < tabled; ++j) {
       int v[MAX_BITS];
-      unscrambled_directions(j + 1, v);
+      unscrambled_directions(j + 1, v, set);
       row(j).store(v);
       start[j] = 0;
     }
@@ -74,13 +78,13 @@ void initialise_sobol(int dimension, const SobolState& sobol, int scrambling, in
     for (int j = 0; j < tabled; ++j) {
       int w[MAX_BITS];
       row(j).load(w);
-      start[j] ^= scramble_upper(matrix, w);
+      start[j] = static_cast<int>(start[j]) ^ scramble_upper(matrix, w);
       row(j).store(w);
     }
   }
   *sobol.scale = SOBOL_SCALE;
   const double reciprocal = 1.0 / static_cast<double>(SOBOL_SCALE);
-  for (int j = 0; j < tabled; ++j) sobol.state[j] = static_cast<double>(start[j]) * reciprocal;
+  for (int j = 0; j < tabled; ++j) sobol.state[j] = start[j] * reciprocal;
   for (int j = tabled; j < dimension; ++j) {
     const int zero[MAX_BITS] = {};
     row(j).store(zero);

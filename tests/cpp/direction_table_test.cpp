@@ -1,11 +1,17 @@
 // Invariants of the compiled direction-number tables, checked against the
-// published rows and against primitivity computed here over GF(2).
+// published rows, the data they were generated from, and primitivity
+// computed here over GF(2).
 #include "sobol/direction_table.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <set>
+#include <sstream>
+#include <string>
 #include <vector>
+
+#include "sobol/direction_sets.h"
 
 #include "test_support.h"
 
@@ -60,12 +66,17 @@ bool is_primitive(std::uint32_t p) {
   return true;
 }
 
-std::vector<int> all_primitive_polynomials_up_to_degree_13() {
+// In increasing order, which is also the order of degree.
+std::vector<int> all_primitive_polynomials_up_to_degree(int degree) {
   std::vector<int> found;
-  for (int p = 2; p < (1 << 14); ++p) {
+  for (int p = 2; p < (1 << (degree + 1)); ++p) {
     if (is_primitive(static_cast<std::uint32_t>(p))) found.push_back(p);
   }
   return found;
+}
+
+std::vector<int> all_primitive_polynomials_up_to_degree_13() {
+  return all_primitive_polynomials_up_to_degree(13);
 }
 
 TEST(DirectionTable, PolynomialsAreExactlyThePrimitiveOnesUpToDegree13) {
@@ -178,6 +189,57 @@ TEST(DirectionTable, PublishedRowsTwoToFortyAndTheLast) {
     for (int k = 1; k <= 13; ++k) {
       EXPECT_EQ(initial_direction(row.dimension, k), row.m[k - 1]) << row.dimension << "," << k;
     }
+  }
+}
+
+// The 2008 set, unpacked, row by row against the data file it was packed
+// from: polynomial, degree and every initial number.
+TEST(DirectionTable2008, UnpackedRowsAreTheDataFileRows) {
+  std::ifstream data(LODISEQ_DIRECTION_DATA "/sobol_directions_21201.tsv");
+  ASSERT_TRUE(data.good());
+  std::string line;
+  int rows = 0;
+  while (std::getline(data, line)) {
+    if (line.empty() || line[0] == '#' || line.compare(0, 9, "dimension") == 0) continue;
+    std::istringstream fields(line);
+    int dimension, polynomial, degree;
+    fields >> dimension >> polynomial >> degree;
+    ASSERT_EQ(dimension, rows + 2);
+    const lodiseq::InitialNumbers row =
+        lodiseq::initial_numbers(lodiseq::DirectionSet::JOE_KUO_2008, dimension);
+    ASSERT_EQ(row.polynomial, polynomial) << dimension;
+    ASSERT_EQ(row.degree, degree) << dimension;
+    for (int k = 1; k <= degree; ++k) {
+      int m;
+      fields >> m;
+      ASSERT_EQ(row.m[k - 1], m) << dimension << "," << k;
+    }
+    ++rows;
+  }
+  EXPECT_EQ(rows, lodiseq::joe_kuo_2008::ROWS);
+}
+
+TEST(DirectionTable2008, PolynomialsAreEveryPrimitiveOneUpToDegree18InOrder) {
+  const std::vector<int> all = all_primitive_polynomials_up_to_degree(18);
+  ASSERT_EQ(all.size(), static_cast<std::size_t>(lodiseq::joe_kuo_2008::ROWS));
+  for (int j = 2; j <= lodiseq::joe_kuo_2008::MAX_DIMENSION; ++j) {
+    const lodiseq::InitialNumbers row =
+        lodiseq::initial_numbers(lodiseq::DirectionSet::JOE_KUO_2008, j);
+    ASSERT_EQ(row.polynomial, all[j - 2]) << j;
+    ASSERT_EQ(row.degree, polynomial_degree(row.polynomial)) << j;
+    for (int k = 1; k <= row.degree; ++k) {
+      const int m = row.m[k - 1];
+      ASSERT_TRUE(m % 2 == 1 && m >= 1 && m < (1 << k)) << j << "," << k << ": " << m;
+    }
+  }
+}
+
+TEST(DirectionTable2008, The2003SetReadsAsItsOwnTable) {
+  for (int j = 2; j <= lodiseq::MAX_DIMENSION; ++j) {
+    const lodiseq::InitialNumbers row =
+        lodiseq::initial_numbers(lodiseq::DirectionSet::JOE_KUO_2003, j);
+    ASSERT_EQ(row.polynomial, primitive_polynomial(j));
+    for (int k = 1; k <= row.degree; ++k) ASSERT_EQ(row.m[k - 1], initial_direction(j, k));
   }
 }
 

@@ -158,6 +158,7 @@ test_that("generators print what they are and where they stand", {
     "  dimension:   3",
     "  scrambling:  owen",
     "  seed:        4711",
+    "  directions:  joe-kuo-2003",
     "  position:    9 (next index 8)",
     "  points left: 1,073,741,816"))
   expect_output(printed <- print(g), "scrambling:  owen")
@@ -166,6 +167,8 @@ test_that("generators print what they are and where they stand", {
   h <- halton_generator(10)
   expect_identical(format(h)[3], "  bases:       2, 3, 5, 7, 11, ..., 29")
   expect_identical(format(h)[7], "  points left: 2,147,483,648")
+  expect_identical(format(sobol_generator(3, directions = "joe-kuo-2008"))[5],
+                   "  directions:  joe-kuo-2008")
 })
 
 test_that("generators survive saveRDS and a fresh R session", {

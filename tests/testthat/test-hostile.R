@@ -40,14 +40,14 @@ calls <- list(
 test_that("hostile values in any argument give a clear error or a valid result", {
   for (name in names(calls)) {
     f <- getExportedValue("lodiseq", name)
-    spec <- calls[[name]]
-    for (arg in names(spec$args)) {
+    call_def <- calls[[name]]
+    for (arg in names(call_def$args)) {
       for (value in hostile_values) {
         # A valid request for billions of points is R's allocation to refuse
         # or serve, not an argument error: leave it out here.
         if (arg == "n" && is.numeric(value) && length(value) == 1 && isTRUE(value > 1e7) &&
             isTRUE(value <= 2147483647)) next
-        args <- lapply(spec$args, eval)
+        args <- lapply(call_def$args, eval)
         args[arg] <- list(value)
         result <- tryCatch(suppressWarnings(do.call(f, args, quote = TRUE)), error = identity)
         where <- paste0(name, "(", arg, " = ", paste(deparse(value), collapse = " "), ")")
@@ -56,7 +56,7 @@ test_that("hostile values in any argument give a clear error or a valid result",
           named <- if (arg == "scrambling") "^`(scrambling|seed)`" else paste0("^`", arg, "`")
           expect_match(conditionMessage(result), named, info = where)
         } else {
-          expect_true(spec$ok(result), info = where)
+          expect_true(call_def$ok(result), info = where)
         }
       }
     }
@@ -65,15 +65,17 @@ test_that("hostile values in any argument give a clear error or a valid result",
 
 test_that("randomly damaged generators are refused or still give valid results", {
   set.seed(20261222)
-  fields <- list(sobol = c("dimension", "scrambling", "seed", "directions", "start", "state"),
+  fields <- list(sobol = c("dimension", "scrambling", "seed", "direction_set", "directions",
+                           "start", "state"),
                  halton = c("dimension", "state"))
-  # Each action with what a generator that passed the checks must give.
+  # Each action with what a generator that passed the checks must give (a
+  # Halton generator given another dimension is a valid one of that size).
   is_generator <- function(r) inherits(r, "lodiseq_generator") && length(format(r)) >= 6
   actions <- list(
     list(f = function(g) suppressWarnings(qmc_draw(g, 3)),
-         ok = function(r) is.matrix(r) && identical(dim(r), c(3L, 4L)) && all(r >= 0 & r < 1)),
+         ok = function(r) is.matrix(r) && identical(nrow(r), 3L) && all(r >= 0 & r < 1)),
     list(f = function(g) suppressWarnings(qmc_draw(g, 2, normal = TRUE)),
-         ok = function(r) is.matrix(r) && identical(dim(r), c(2L, 4L)) && all(is.finite(r))),
+         ok = function(r) is.matrix(r) && identical(nrow(r), 2L) && all(is.finite(r))),
     list(f = function(g) qmc_skip(g, 3), ok = is_generator),
     list(f = qmc_reset, ok = is_generator),
     list(f = qmc_clone, ok = is_generator),

@@ -47,20 +47,27 @@ balanced <- function(x, y, m, t) {
 test_that("aligned blocks of 2^m points are nets in every mode", {
   set.seed(11)
   cases <- list(list(d = 2, m = c(4, 9)), list(d = 5, m = c(6, 10)), list(d = 40, m = c(7)),
-                list(d = 1111, m = c(8)))
+                list(d = 1111, m = c(8)),
+                list(d = 40, m = c(7), directions = "joe-kuo-2008"),
+                list(d = 21201, m = c(6), directions = "joe-kuo-2008"))
+  # Under valgrind, the widest start of all is too slow to take 16 times.
+  if (identical(Sys.getenv("LODISEQ_LIGHT"), "true")) cases <- cases[-length(cases)]
   for (case in cases) {
-    plain <- sobol_generator(case$d)$directions
+    set <- if (is.null(case$directions)) "joe-kuo-2003" else case$directions
+    plain <- sobol_generator(case$d, directions = set)$directions
     pairs <- if (case$d <= 5) t(combn(case$d, 2)) else
       rbind(c(1, 2), c(case$d - 1, case$d), c(1, case$d), t(replicate(8, sort(sample(case$d, 2)))))
     for (m in case$m) {
-      rows <- lapply(seq_len(case$d), function(j) generator_rows(plain, case$d, j, m))
+      rows <- vector("list", case$d)
+      for (j in unique(c(pairs))) rows[[j]] <- generator_rows(plain, case$d, j, m)
       for (mode in 0:3) {
         for (seed in c(1, 987654321)) {
-          g <- sobol_generator(case$d, mode, seed = if (mode) seed)
+          g <- sobol_generator(case$d, mode, seed = if (mode) seed, directions = set)
           for (block in c(0, 3)) {
             qmc_skip(qmc_reset(g), block * 2^m)
             x <- qmc_draw(g, 2^m)
-            where <- sprintf("d %d, m %d, mode %d, seed %s, block %d", case$d, m, mode, seed, block)
+            where <- sprintf("%s, d %d, m %d, mode %d, seed %s, block %d", set, case$d, m, mode,
+                             seed, block)
             # Every coordinate: one point in each interval of length 2^-m.
             cells <- floor(x * 2^m) + 1 + rep((seq_len(case$d) - 1) * 2^m, each = 2^m)
             expect_true(all(tabulate(cells, case$d * 2^m) == 1), info = where)

@@ -20,7 +20,7 @@ test_that("far skips cost nothing and reach the end of a sequence", {
   expect_identical(qmc_position(g), 1073741824)
   last <- qmc_draw(g, 1)
   expect_true(all(last >= 0 & last < 1))
-  expect_identical(format(g)[6], "  points left: 0")
+  expect_identical(format(g)[7], "  points left: 0")
   expect_error(qmc_draw(g, 1), "only 0 points left")
   expect_identical(dim(qmc_draw(g, 0)), c(0L, 4L))
   expect_identical(last, sobol_reference(1, 4, 1L, seed = 5, first = 1073741823))
