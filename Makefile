@@ -23,7 +23,9 @@ WINDOWS_PACKAGES := g++-mingw-w64-x86-64 wine64
 BENCH_PACKAGES := libgsl-dev libboost-dev python3-scipy libbenchmark-dev
 BENCH_ROUNDS ?= 7
 # Every C++ test build; each must reproduce every known value bit for bit.
-CPP_FLAVOURS := O0 O2 native
+# "portable" hides SSE2 from the sources, so the forms a processor without
+# two-lane doubles runs are built and held to the same bits.
+CPP_FLAVOURS := O0 O2 native portable
 
 SANITIZERS := -fsanitize=address,undefined
 SANITIZE_FLAGS := -O1 -g -fno-omit-frame-pointer $(SANITIZERS) -fno-sanitize-recover=all
@@ -84,6 +86,7 @@ test: setup check-docs test-cpp test-r test-r-native check
 build/cpp-O0/CMakeCache.txt: CPP_FLAGS = -O0
 build/cpp-O2/CMakeCache.txt: CPP_FLAGS = -O2
 build/cpp-native/CMakeCache.txt: CPP_FLAGS = -O3 -march=native
+build/cpp-portable/CMakeCache.txt: CPP_FLAGS = -O2 -U__SSE2__
 build/cpp-%/CMakeCache.txt:
 	cmake -S . -B build/cpp-$* -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="$(CPP_FLAGS)"
 

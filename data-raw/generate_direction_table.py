@@ -24,6 +24,8 @@ import hashlib
 import os
 import sys
 
+from generated_files import write_or_check
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.join(HERE, os.pardir, "src", "sobol")
 FIRST_DIMENSION = 2
@@ -176,33 +178,14 @@ TABLES = [
 
 
 def main(argv):
-    stale = []
+    outputs = []
     for data, target, max_degree, last_dimension, render in TABLES:
         path = os.path.join(HERE, data)
         with open(path, "rb") as handle:
             digest = hashlib.sha256(handle.read()).hexdigest()
         provenance, rows = read_rows(path, max_degree, last_dimension)
-        text = render(provenance, rows, digest)
-        target_path = os.path.join(SOURCE, target)
-        if "--check" in argv:
-            try:
-                with open(target_path, encoding="utf-8") as handle:
-                    current = handle.read()
-            except FileNotFoundError:
-                current = None
-            if current != text:
-                stale.append(target)
-        else:
-            with open(target_path, "w", encoding="utf-8") as handle:
-                handle.write(text)
-    if "--check" in argv:
-        for target in stale:
-            print("src/sobol/%s is stale: rerun data-raw/generate_direction_table.py" % target,
-                  file=sys.stderr)
-        if stale:
-            return 1
-        print("the direction tables are current")
-    return 0
+        outputs.append((os.path.join(SOURCE, target), render(provenance, rows, digest)))
+    return write_or_check(outputs, argv, __file__)
 
 
 if __name__ == "__main__":

@@ -14,6 +14,8 @@ import hashlib
 import os
 import sys
 
+from generated_files import write_or_check
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.join(HERE, "normal_quantile_as241.tsv")
 TARGET = os.path.join(HERE, os.pardir, "src", "normal", "normal_quantile_table.h")
@@ -60,16 +62,8 @@ def render():
 
 
 def main():
-    text = render()
-    if len(sys.argv) > 1 and sys.argv[1] == "--check":
-        with open(TARGET, encoding="utf-8") as handle:
-            if handle.read() != text:
-                sys.exit("%s is stale: run %s" % (os.path.relpath(TARGET), __file__))
-        print("%s is current" % os.path.relpath(TARGET))
-        return
-    with open(TARGET, "w", encoding="utf-8") as handle:
-        handle.write(text)
+    return write_or_check([(TARGET, render())], sys.argv[1:], __file__)
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

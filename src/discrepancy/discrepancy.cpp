@@ -3,57 +3,44 @@
 #include <cmath>
 
 #include "discrepancy/kernels.h"
+#include "normal/exact_arithmetic.h"
 #include "simd/cpu.h"
 #include "simd/quad.h"
 
 namespace lodiseq {
 
-// The rows of the pair sums, four lanes in one AVX2 register
-// (discrepancy_avx2.cpp): the same values as row_sum<Quad, K>.
-discrepancy_kernels::Compensated<double> centred_row_avx2(const double*, const double*, const double*, std::ptrdiff_t, int,
-                        std::ptrdiff_t, std::ptrdiff_t,                         std::ptrdiff_t);
-discrepancy_kernels::Compensated<double> wrap_around_row_avx2(const double*, const double*, const double*, std::ptrdiff_t, int,
-                        std::ptrdiff_t, std::ptrdiff_t,                             std::ptrdiff_t);
-discrepancy_kernels::Compensated<double> mixture_row_avx2(const double*, const double*, const double*, std::ptrdiff_t, int,
-                        std::ptrdiff_t, std::ptrdiff_t,                         std::ptrdiff_t);
-discrepancy_kernels::Compensated<double> l2_star_row_avx2(const double*, const double*, const double*, std::ptrdiff_t, int,
-                        std::ptrdiff_t, std::ptrdiff_t,                         std::ptrdiff_t);
+// One row of a pair sum, as kernels.h's row_sum computes it.
+using RowSum = discrepancy_kernels::Compensated<double>(const double*, const double*, const double*,
+                                                        std::ptrdiff_t, int, std::ptrdiff_t,
+                                                        std::ptrdiff_t, std::ptrdiff_t);
+
+// The rows four lanes in one AVX2 register (discrepancy_avx2.cpp): the same
+// values as row_sum<Quad, K>.
+RowSum centred_row_avx2, wrap_around_row_avx2, mixture_row_avx2, l2_star_row_avx2;
 
 namespace {
 
 using namespace discrepancy_kernels;
-using Row = Compensated<double> (*)(const double*, const double*, const double*, std::ptrdiff_t,
-                                    int, std::ptrdiff_t, std::ptrdiff_t, std::ptrdiff_t);
+using Row = RowSum*;
 
-// A double-double: the constants below as sums of two doubles, so that the
-// large terms a discrepancy is the small difference of are themselves
-// exact to about 2^-100.
-struct Pair {
-  double hi, lo;
-};
-
-Pair times(Pair a, Pair b) {
-  double p, e;
-  exact::two_product(a.hi, b.hi, p, e);
-  e = e + (a.hi * b.lo + a.lo * b.hi);
-  Pair out;
-  exact::fast_two_sum(p, e, out.hi, out.lo);
-  return out;
-}
+// The constants below as double-doubles, so that the large terms a
+// discrepancy is the small difference of are themselves exact to about
+// 2^-100.
+using exact::DoubleDouble;
 
 // (a / b)^d for small integers a, b: a^d and b^d exact as far as 2^106 go,
 // then one double-double quotient.
-Pair rational_power(double a, double b, int d) {
-  Pair numerator{1.0, 0.0}, denominator{1.0, 0.0};
+DoubleDouble rational_power(double a, double b, int d) {
+  DoubleDouble numerator{1.0, 0.0}, denominator{1.0, 0.0};
   for (int k = 0; k < d; ++k) {
-    numerator = times(numerator, Pair{a, 0.0});
-    denominator = times(denominator, Pair{b, 0.0});
+    numerator = exact::dd_times(numerator, DoubleDouble{a, 0.0});
+    denominator = exact::dd_times(denominator, DoubleDouble{b, 0.0});
   }
   const double q = numerator.hi / denominator.hi;
   double p, e;
   exact::two_product(q, denominator.hi, p, e);
   const double r = ((numerator.hi - p) - e + numerator.lo - q * denominator.lo) / denominator.hi;
-  Pair out;
+  DoubleDouble out;
   exact::fast_two_sum(q, r, out.hi, out.lo);
   return out;
 }
@@ -139,7 +126,7 @@ constexpr double FIVE_THIRDS_LOW = -0x1.5555555555555p-54;
 
 // constant + a singles + b pairs, with the sums' errors carried: the
 // compensated sums rounded once at the end.
-double combine(Pair constant, double a, const Compensated<double>& singles, double b,
+double combine(DoubleDouble constant, double a, const Compensated<double>& singles, double b,
                const Compensated<double>& pairs) {
   Compensated<double> total;
   total.add(constant.hi);
@@ -174,8 +161,8 @@ double discrepancy(const double* x, std::ptrdiff_t n, int d, Discrepancy method,
       const Terms terms{nothing, nothing, [](double, double) { return 1.0; }};
       const auto pairs =
           pair_sum<WrapAround>(x, n, d, terms, wrap_around_row_avx2, scratch, checkpoint, singles);
-      const Pair c = rational_power(4, 3, d);
-      return combine(Pair{-c.hi, -c.lo}, 0.0, singles, b, pairs);
+      const DoubleDouble c = rational_power(4, 3, d);
+      return combine(DoubleDouble{-c.hi, -c.lo}, 0.0, singles, b, pairs);
     }
     case Discrepancy::MIXTURE: {
       const Terms terms{[](double x) { return 0.25 * std::fabs(x - 0.5); },

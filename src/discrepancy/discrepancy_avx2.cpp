@@ -4,7 +4,9 @@
 // four row functions is a template on its own lane type or internal.
 #include <cstddef>
 
-#if defined(__GNUC__) && defined(__x86_64__)
+#include "simd/cpu.h"
+
+#if defined(LODISEQ_AVX2_DISPATCH)
 
 #include <immintrin.h>
 
@@ -16,27 +18,9 @@
 #endif
 
 #include "discrepancy/kernels.h"
+#include "simd/avx2_quad.h"
 
 namespace lodiseq {
-
-namespace {
-
-struct DoubleQuad {
-  __m256d v;
-  DoubleQuad() = default;
-  explicit DoubleQuad(__m256d value) : v(value) {}
-  explicit DoubleQuad(double all) : v(_mm256_set1_pd(all)) {}
-  static DoubleQuad load(const double* p) { return DoubleQuad(_mm256_loadu_pd(p)); }
-  void store(double* p) const { _mm256_storeu_pd(p, v); }
-};
-inline DoubleQuad operator+(DoubleQuad a, DoubleQuad b) { return DoubleQuad(_mm256_add_pd(a.v, b.v)); }
-inline DoubleQuad operator-(DoubleQuad a, DoubleQuad b) { return DoubleQuad(_mm256_sub_pd(a.v, b.v)); }
-inline DoubleQuad operator*(DoubleQuad a, DoubleQuad b) { return DoubleQuad(_mm256_mul_pd(a.v, b.v)); }
-inline DoubleQuad abs(DoubleQuad a) { return DoubleQuad(_mm256_andnot_pd(_mm256_set1_pd(-0.0), a.v)); }
-// a > b ? a : b in every lane, as the scalar kernel has it.
-inline DoubleQuad max(DoubleQuad a, DoubleQuad b) { return DoubleQuad(_mm256_max_pd(a.v, b.v)); }
-
-}  // namespace
 
 using namespace discrepancy_kernels;
 

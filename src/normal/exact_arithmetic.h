@@ -52,6 +52,34 @@ inline void two_square(V a, V& p, V& e) {
   e = (((ah * ah - p) + ah * al) + ah * al) + al * al;
 }
 
+// Double-double numbers, hi + lo with |lo| at most half an ulp of hi.
+struct DoubleDouble {
+  double hi, lo;
+};
+
+// a b to about 2^-102 relative.
+inline DoubleDouble dd_times(DoubleDouble a, DoubleDouble b) {
+  double p, e;
+  two_product(a.hi, b.hi, p, e);
+  e = e + (a.hi * b.lo + a.lo * b.hi);
+  DoubleDouble out;
+  fast_two_sum(p, e, out.hi, out.lo);
+  return out;
+}
+
+// a + b to about 2^-104 relative, whatever the signs.
+inline DoubleDouble dd_plus(DoubleDouble a, DoubleDouble b) {
+  double s, e, t, f;
+  two_sum(a.hi, b.hi, s, e);
+  two_sum(a.lo, b.lo, t, f);
+  e = e + t;
+  fast_two_sum(s, e, s, e);
+  e = e + f;
+  DoubleDouble out;
+  fast_two_sum(s, e, out.hi, out.lo);
+  return out;
+}
+
 }  // namespace exact
 }  // namespace lodiseq
 

@@ -1,25 +1,13 @@
 #include "normal/expansion.h"
 
 #include <cstdint>
-#include <cstring>
 
+#include "normal/double_bits.h"
 #include "normal/exact_arithmetic.h"
 
 namespace lodiseq {
 
 namespace {
-
-std::uint64_t bits_of(double x) {
-  std::uint64_t b;
-  std::memcpy(&b, &x, sizeof b);
-  return b;
-}
-
-double from_bits(std::uint64_t b) {
-  double x;
-  std::memcpy(&x, &b, sizeof x);
-  return x;
-}
 
 // The neighbours of a finite nonzero double, by its bit pattern.
 double next_away(double x) { return from_bits(bits_of(x) + 1); }

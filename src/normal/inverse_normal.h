@@ -34,6 +34,18 @@ constexpr double q2 = 0.5311034917831421;
 constexpr double q3 = 0.10353775322437286;
 constexpr double q4 = 0.0038560701068490744;
 
+// The rational function of t = sqrt(-2 ln tail) plus t, operation for
+// operation, for double and for the lane types with its operators, so that
+// the one-value and the batched transform round alike.
+template <class V>
+inline V tail_quantile(V log_tail) {
+  using std::sqrt;
+  const V t = sqrt(-(log_tail + log_tail));
+  const V numerator = (((V(p4) * t + V(p3)) * t + V(p2)) * t + V(p1)) * t + V(p0);
+  const V denominator = (((V(q4) * t + V(q3)) * t + V(q2)) * t + V(q1)) * t + V(q0);
+  return numerator / denominator + t;
+}
+
 }  // namespace odeh_evans
 
 // Whether inverse_normal replaces x by a bound.
@@ -44,7 +56,6 @@ inline bool clamped_by_inverse_normal(double x) { return x >= PROB_MAX || x <= P
 // state keeps the clamped value; a NaN passes through unchanged (it fails
 // every comparison below and its logarithm is NaN).
 inline double inverse_normal(double* prob) {
-  using namespace odeh_evans;
   double x = *prob;
   if (x >= PROB_MAX) {
     // The upper bound is evaluated, at 1 - 0.999999 = 1.0000000000287557e-6,
@@ -60,11 +71,7 @@ inline double inverse_normal(double* prob) {
   // The tail nearer x: 1 - x in the upper half, x itself otherwise. A select
   // rather than a branch, as either half is as likely as the other.
   const double tail = x > 0.5 ? 1.0 - x : x;
-  const double log_tail = natural_log(tail);
-  const double t = std::sqrt(-(log_tail + log_tail));
-  const double numerator = (((p4 * t + p3) * t + p2) * t + p1) * t + p0;
-  const double denominator = (((q4 * t + q3) * t + q2) * t + q1) * t + q0;
-  const double r = numerator / denominator + t;
+  const double r = odeh_evans::tail_quantile(natural_log(tail));
   return 0.5 > x ? -r : r;
 }
 

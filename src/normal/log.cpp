@@ -51,12 +51,12 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 
 
 #include "simd/cpu.h"
 #include "simd/double_pair.h"
+#include "normal/double_bits.h"
 #include "normal/exact_arithmetic.h"
 #include "normal/expansion.h"
 #include "normal/log_kernel.h"
@@ -79,18 +79,6 @@ constexpr double INFINITY_VALUE = std::numeric_limits<double>::infinity();
 
 // (-1)^(k+1) / k, rounded to double.
 constexpr double coefficient(int k) { return series[k - 3][0]; }
-
-std::uint64_t bits_of(double x) {
-  std::uint64_t b;
-  std::memcpy(&b, &x, sizeof b);
-  return b;
-}
-
-double from_bits(std::uint64_t b) {
-  double x;
-  std::memcpy(&x, &b, sizeof x);
-  return x;
-}
 
 // x = 2^k z for a positive normal x, z in [0.6875, 1.375); the entry of z
 // and m1, z with its 12 low bits cleared.
@@ -159,39 +147,16 @@ inline void fast_near_one(double r, double& hi, double& lo) {
   hi = v_hi;
 }
 
-// Double-double numbers for the tails of the series.
-struct DoubleDouble {
-  double hi, lo;
-};
-
-DoubleDouble dd_times(DoubleDouble a, DoubleDouble b) {
-  double p, e;
-  exact::two_product(a.hi, b.hi, p, e);
-  e = e + (a.hi * b.lo + a.lo * b.hi);
-  DoubleDouble out;
-  exact::fast_two_sum(p, e, out.hi, out.lo);
-  return out;
-}
-
-DoubleDouble dd_plus(DoubleDouble a, DoubleDouble b) {
-  double s, e, t, f;
-  exact::two_sum(a.hi, b.hi, s, e);
-  exact::two_sum(a.lo, b.lo, t, f);
-  e = e + t;
-  exact::fast_two_sum(s, e, s, e);
-  e = e + f;
-  DoubleDouble out;
-  exact::fast_two_sum(s, e, out.hi, out.lo);
-  return out;
-}
+// The tails of the series in double-double.
+using exact::DoubleDouble;
 
 DoubleDouble dd_coefficient(int k) { return DoubleDouble{series[k - 3][0], series[k - 3][1]}; }
 
 // sum_{k = first}^{last} (-1)^(k+1) u^k / k in double-double, for small u.
 DoubleDouble series_tail(DoubleDouble u, int first, int last) {
   DoubleDouble w = dd_coefficient(last);
-  for (int k = last - 1; k >= first; --k) w = dd_plus(dd_times(w, u), dd_coefficient(k));
-  for (int k = 0; k < first; ++k) w = dd_times(w, u);
+  for (int k = last - 1; k >= first; --k) w = exact::dd_plus(exact::dd_times(w, u), dd_coefficient(k));
+  for (int k = 0; k < first; ++k) w = exact::dd_times(w, u);
   return w;
 }
 

@@ -6,7 +6,9 @@
 // compiled here can stand in for code that must run without AVX2.
 #include "normal/log.h"
 
-#if defined(__GNUC__) && defined(__x86_64__)
+#include "simd/cpu.h"
+
+#if defined(LODISEQ_AVX2_DISPATCH)
 
 #include <immintrin.h>
 
@@ -21,22 +23,13 @@
 
 #include "normal/log_kernel.h"
 #include "normal/log_table.h"
+#include "simd/avx2_quad.h"
 
 namespace lodiseq {
 
 namespace {
 
 using namespace log_table;
-
-struct DoubleQuad {
-  __m256d v;
-  DoubleQuad() = default;
-  explicit DoubleQuad(__m256d value) : v(value) {}
-  explicit DoubleQuad(double all) : v(_mm256_set1_pd(all)) {}
-};
-inline DoubleQuad operator+(DoubleQuad a, DoubleQuad b) { return DoubleQuad(_mm256_add_pd(a.v, b.v)); }
-inline DoubleQuad operator-(DoubleQuad a, DoubleQuad b) { return DoubleQuad(_mm256_sub_pd(a.v, b.v)); }
-inline DoubleQuad operator*(DoubleQuad a, DoubleQuad b) { return DoubleQuad(_mm256_mul_pd(a.v, b.v)); }
 
 // Four values of a batch: true when all four are positive, normal, finite
 // with k != 0, decided by the test and stored.

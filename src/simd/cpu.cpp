@@ -2,14 +2,14 @@
 
 #include <atomic>
 
-#if defined(__GNUC__) && defined(__x86_64__)
+#if defined(LODISEQ_AVX2_DISPATCH)
 #include <cpuid.h>
 #endif
 
 namespace lodiseq {
 
 bool cpu_has_avx2() {
-#if defined(__GNUC__) && defined(__x86_64__)
+#if defined(LODISEQ_AVX2_DISPATCH)
   // No guarded static and no constructor (the library runs nothing at load):
   // an atomic that starts unknown and is set at the first question.
   static std::atomic<int> known{-1};

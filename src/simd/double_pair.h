@@ -1,7 +1,7 @@
 // Two doubles in one register where the processor has two-lane doubles
 // (SSE2, NEON), with the operators of double, so that the templates of
-// exact_arithmetic.h, log.cpp and the discrepancies run on two values at
-// once. Every lane is
+// exact_arithmetic.h, log.cpp, the normal transform and the discrepancies
+// run on two values at once. Every lane is
 // rounded exactly as the scalar operation: the same bits, twice as fast.
 #ifndef LODISEQ_SIMD_DOUBLE_PAIR_H
 #define LODISEQ_SIMD_DOUBLE_PAIR_H
@@ -37,6 +37,23 @@ inline DoublePair operator-(DoublePair a, DoublePair b) { return DoublePair(vsub
 inline DoublePair operator*(DoublePair a, DoublePair b) { return DoublePair(vmulq_f64(a.v, b.v)); }
 inline DoublePair abs(DoublePair a) { return DoublePair(vabsq_f64(a.v)); }
 inline DoublePair max(DoublePair a, DoublePair b) { return DoublePair(vmaxq_f64(a.v, b.v)); }
+inline DoublePair operator/(DoublePair a, DoublePair b) { return DoublePair(vdivq_f64(a.v, b.v)); }
+inline DoublePair operator-(DoublePair a) { return DoublePair(vnegq_f64(a.v)); }
+inline DoublePair sqrt(DoublePair a) { return DoublePair(vsqrtq_f64(a.v)); }
+// Comparisons lane by lane, false where either side is a NaN, and a
+// bitwise choice by their result.
+struct PairMask {
+  uint64x2_t v;
+};
+inline PairMask operator<(DoublePair a, DoublePair b) { return PairMask{vcltq_f64(a.v, b.v)}; }
+inline PairMask operator<=(DoublePair a, DoublePair b) { return PairMask{vcleq_f64(a.v, b.v)}; }
+inline PairMask operator>(DoublePair a, DoublePair b) { return PairMask{vcgtq_f64(a.v, b.v)}; }
+inline PairMask operator>=(DoublePair a, DoublePair b) { return PairMask{vcgeq_f64(a.v, b.v)}; }
+inline PairMask operator==(DoublePair a, DoublePair b) { return PairMask{vceqq_f64(a.v, b.v)}; }
+inline PairMask operator|(PairMask a, PairMask b) { return PairMask{vorrq_u64(a.v, b.v)}; }
+inline DoublePair select(PairMask mask, DoublePair yes, DoublePair no) {
+  return DoublePair(vbslq_f64(mask.v, yes.v, no.v));
+}
 // Lanes where a == b, as a bit mask (bit 0: first lane).
 inline int equal_lanes(DoublePair a, DoublePair b) {
   const uint64x2_t eq = vceqq_f64(a.v, b.v);
@@ -59,6 +76,23 @@ inline DoublePair operator-(DoublePair a, DoublePair b) { return DoublePair(_mm_
 inline DoublePair operator*(DoublePair a, DoublePair b) { return DoublePair(_mm_mul_pd(a.v, b.v)); }
 inline DoublePair abs(DoublePair a) { return DoublePair(_mm_andnot_pd(_mm_set1_pd(-0.0), a.v)); }
 inline DoublePair max(DoublePair a, DoublePair b) { return DoublePair(_mm_max_pd(a.v, b.v)); }
+inline DoublePair operator/(DoublePair a, DoublePair b) { return DoublePair(_mm_div_pd(a.v, b.v)); }
+inline DoublePair operator-(DoublePair a) { return DoublePair(_mm_xor_pd(a.v, _mm_set1_pd(-0.0))); }
+inline DoublePair sqrt(DoublePair a) { return DoublePair(_mm_sqrt_pd(a.v)); }
+// Comparisons lane by lane, false where either side is a NaN, and a
+// bitwise choice by their result.
+struct PairMask {
+  __m128d v;
+};
+inline PairMask operator<(DoublePair a, DoublePair b) { return PairMask{_mm_cmplt_pd(a.v, b.v)}; }
+inline PairMask operator<=(DoublePair a, DoublePair b) { return PairMask{_mm_cmple_pd(a.v, b.v)}; }
+inline PairMask operator>(DoublePair a, DoublePair b) { return PairMask{_mm_cmpgt_pd(a.v, b.v)}; }
+inline PairMask operator>=(DoublePair a, DoublePair b) { return PairMask{_mm_cmpge_pd(a.v, b.v)}; }
+inline PairMask operator==(DoublePair a, DoublePair b) { return PairMask{_mm_cmpeq_pd(a.v, b.v)}; }
+inline PairMask operator|(PairMask a, PairMask b) { return PairMask{_mm_or_pd(a.v, b.v)}; }
+inline DoublePair select(PairMask mask, DoublePair yes, DoublePair no) {
+  return DoublePair(_mm_or_pd(_mm_and_pd(mask.v, yes.v), _mm_andnot_pd(mask.v, no.v)));
+}
 inline int equal_lanes(DoublePair a, DoublePair b) { return _mm_movemask_pd(_mm_cmpeq_pd(a.v, b.v)); }
 #endif
 

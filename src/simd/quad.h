@@ -32,14 +32,19 @@ struct ScalarQuad {
   double v[4];
   ScalarQuad() = default;
   explicit ScalarQuad(double all) : v{all, all, all, all} {}
-  static ScalarQuad load(const double* p) { return ScalarQuad{{p[0], p[1], p[2], p[3]}}; }
+  static ScalarQuad load(const double* p) {
+    ScalarQuad q;
+    for (int i = 0; i < 4; ++i) q.v[i] = p[i];
+    return q;
+  }
   void store(double* p) const {
     for (int i = 0; i < 4; ++i) p[i] = v[i];
   }
 };
-#define LODISEQ_SCALAR_QUAD_OP(op)                                          \\
-  inline ScalarQuad operator op(ScalarQuad a, ScalarQuad b) {             \\
-    return ScalarQuad{{a.v[0] op b.v[0], a.v[1] op b.v[1], a.v[2] op b.v[2], a.v[3] op b.v[3]}}; \\
+#define LODISEQ_SCALAR_QUAD_OP(op)                              \
+  inline ScalarQuad operator op(ScalarQuad a, ScalarQuad b) { \
+    for (int i = 0; i < 4; ++i) a.v[i] = a.v[i] op b.v[i];    \
+    return a;                                                 \
   }
 LODISEQ_SCALAR_QUAD_OP(+)
 LODISEQ_SCALAR_QUAD_OP(-)

@@ -14,18 +14,13 @@
 namespace {
 
 using lodiseq_test::bits_of;
+using lodiseq_test::from_bits;
 using lodiseq_test::same_double;
 
 struct Reference {
   double x, y;
   char kind;
 };
-
-double from_bits(std::uint64_t b) {
-  double x;
-  std::memcpy(&x, &b, sizeof x);
-  return x;
-}
 
 const std::vector<Reference>& references() {
   static const std::vector<Reference> table = [] {

@@ -14,13 +14,8 @@
 namespace {
 
 using lodiseq::normal_quantile;
+using lodiseq_test::from_bits;
 using lodiseq_test::same_double;
-
-double from_bits(std::uint64_t b) {
-  double x;
-  std::memcpy(&x, &b, sizeof x);
-  return x;
-}
 
 TEST(NormalQuantile, WithinOneInTenToTheFifteenOfTheTrueQuantile) {
   std::FILE* file = std::fopen(LODISEQ_TEST_DATA "/normal_quantile_reference.txt", "r");

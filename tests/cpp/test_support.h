@@ -12,13 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "normal/double_bits.h"
+
 namespace lodiseq_test {
 
-inline std::uint64_t bits_of(double x) {
-  std::uint64_t b;
-  std::memcpy(&b, &x, sizeof b);
-  return b;
-}
+using lodiseq::bits_of;
+using lodiseq::from_bits;
 
 inline std::string show(double x) {
   char text[64];
