@@ -19,9 +19,9 @@ import math
 import os
 import struct
 import sys
+from fractions import Fraction
 
 from generated_files import write_or_check
-from fractions import Fraction
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TARGET = os.path.join(HERE, os.pardir, "src", "normal", "log_table.h")

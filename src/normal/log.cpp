@@ -149,14 +149,16 @@ inline void fast_near_one(double r, double& hi, double& lo) {
 
 // The tails of the series in double-double.
 using exact::DoubleDouble;
+using exact::dd_plus;
+using exact::dd_times;
 
 DoubleDouble dd_coefficient(int k) { return DoubleDouble{series[k - 3][0], series[k - 3][1]}; }
 
 // sum_{k = first}^{last} (-1)^(k+1) u^k / k in double-double, for small u.
 DoubleDouble series_tail(DoubleDouble u, int first, int last) {
   DoubleDouble w = dd_coefficient(last);
-  for (int k = last - 1; k >= first; --k) w = exact::dd_plus(exact::dd_times(w, u), dd_coefficient(k));
-  for (int k = 0; k < first; ++k) w = exact::dd_times(w, u);
+  for (int k = last - 1; k >= first; --k) w = dd_plus(dd_times(w, u), dd_coefficient(k));
+  for (int k = 0; k < first; ++k) w = dd_times(w, u);
   return w;
 }
 
