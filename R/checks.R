@@ -38,9 +38,38 @@ check_probability_level <- function(x) {
 }
 
 check_backend <- function(x) {
+  if (inherits(x, "cluster") && length(x) == 0L) {
+    abort("`backend` is a cluster with no workers.")
+  }
   if (is.null(x) || inherits(x, "cluster") || identical(x, "future")) return(x)
   argument_error("backend", x, "NULL, a cluster made by parallel::makeCluster() or \"future\"")
 }
+
+# Every worker of a cluster has this version of lodiseq: the replicates run
+# the package's own code there.
+check_workers <- function(cluster) {
+  here <- as.character(utils::packageVersion("lodiseq"))
+  # Sent without the package's namespace, which a worker lacking it could
+  # not restore.
+  ask <- function() {
+    if (requireNamespace("lodiseq", quietly = TRUE)) as.character(utils::packageVersion("lodiseq"))
+    else NA_character_
+  }
+  environment(ask) <- baseenv()
+  there <- unlist(parallel::clusterCall(cluster, ask))
+  if (anyNA(there)) {
+    abort("lodiseq must be installed on the workers of `backend`: ", sum(is.na(there)), " of ",
+          length(there), " cannot load it (see their .libPaths()).")
+  }
+  if (any(there != here)) {
+    abort("The workers of `backend` must have lodiseq ", here, " as this session has; they have ",
+          paste(unique(there[there != here]), collapse = ", "), ".")
+  }
+}
+
+# The facts of the native layer: direction sets and their dimensions, the
+# sequences' lengths.
+limits <- function() .Call(C_limits)
 
 check_finite_vector <- function(x, name, length = NULL) {
   ok <- (is.double(x) || is.integer(x)) && !is.object(x) && length(x) >= 1L &&
@@ -53,10 +82,3 @@ check_finite_vector <- function(x, name, length = NULL) {
 }
 
 generator_dimension <- function(generator) .Call(C_info, generator)$dimension
-
-# A Sobol function's `directions`: its default, the vector of choices,
-# means the first; anything else is checked where it is read.
-direction_choice <- function(directions) {
-  choices <- c("joe-kuo-2003", "joe-kuo-2008")
-  if (identical(directions, choices)) choices[1] else directions
-}

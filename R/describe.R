@@ -3,31 +3,38 @@
 # names the argument and what is allowed, and ends with what was given, in
 # the words of describe().
 
-# A short description of what the caller passed, for error messages.
+# A short description of what the caller passed, for error messages: "NULL",
+# "1.5", "\"owen\"", "a numeric vector of length 2", "an integer 2 x 2
+# matrix", "a factor of length 3", "an object of class foo".
 describe <- function(x) {
   if (is.null(x)) return("NULL")
   if (is.environment(x)) return("an environment")
   if (is.function(x)) return("a function")
+  a <- function(word) paste(if (grepl("^[aeiou]", word)) "an" else "a", word)
+  type <- if (is.list(x)) "list" else if (is.double(x)) "numeric" else typeof(x)
+  count <- format(length(x), scientific = FALSE)
+  if (is.matrix(x) && !is.object(x)) {
+    return(sprintf("%s %s x %s matrix", a(type), format(nrow(x), scientific = FALSE),
+                   format(ncol(x), scientific = FALSE)))
+  }
+  if (is.object(x)) {
+    if (length(x) == 1L && is.numeric(x)) return(format(unclass(x), digits = 15))
+    return(if (length(x) == 1L) paste("an object of class", class(x)[1L])
+           else sprintf("%s of length %s", a(class(x)[1L]), count))
+  }
   if (length(x) != 1L) {
-    return(sprintf("a %s vector of length %d", class(x)[1L], length(x)))
+    return(if (is.list(x)) sprintf("a list of length %s", count)
+           else sprintf("%s vector of length %s", a(type), count))
   }
   if (is.character(x)) return(encodeString(x, quote = "\""))
   if (is.numeric(x) || is.logical(x)) return(format(x, digits = 15))
-  sprintf("an object of class %s", class(x)[1L])
+  if (is.list(x)) return("a list of length 1")
+  sprintf("%s of length 1", a(type))
 }
 
-# The classed warning of a scrambled Sobol draw that is not a block of a net,
-# raised by the native layer before the draw.
-warn_unbalanced <- function(n, start) {
-  why <- if (bitwAnd(n, n - 1L) != 0L) {
-    sprintf("a draw of %d points is not a power of two", n)
-  } else {
-    sprintf("a draw of %d points starts at index %d, not at a multiple of %d", n, start, n)
-  }
-  warning(structure(
-    class = c("lodiseq_unbalanced_draw", "warning", "condition"),
-    list(message = paste0("Scrambled Sobol points form nets only in blocks of 2^m points that ",
-                          "start at a multiple of 2^m; ", why, ". See 'Getting nets' in ",
-                          "?sobol_generator."),
-         call = NULL)))
+# A warning of class c(class, "warning", "condition"): the native layer
+# raises its warnings through this, before it reads what it then uses.
+classed_warning <- function(class, message) {
+  warning(structure(class = c(class, "warning", "condition"),
+                    list(message = message, call = NULL)))
 }

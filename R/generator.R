@@ -195,8 +195,8 @@ NULL
 #' @rdname generators
 #' @export
 sobol_generator <- function(dimension, scrambling = "none", seed = NULL,
-                            directions = c("joe-kuo-2003", "joe-kuo-2008")) {
-  .Call(C_sobol_generator, dimension, scrambling, seed, direction_choice(directions))
+                            directions = "joe-kuo-2003") {
+  .Call(C_sobol_generator, dimension, scrambling, seed, directions)
 }
 
 #' @rdname generators

@@ -51,12 +51,13 @@
 #' @export
 qmc_integrate <- function(f, dimension, n, replicates = 30, sequence = "sobol",
                           scrambling = NULL, seed = NULL, normal = FALSE, level = 0.95,
-                          backend = NULL, directions = c("joe-kuo-2003", "joe-kuo-2008"), ...) {
+                          backend = NULL, directions = "joe-kuo-2003", ...) {
   f <- check_function(f, "f")
   sequence <- check_choice(sequence, "sequence", c("sobol", "halton"))
-  n <- check_whole_r(n, "n", 1, if (sequence == "sobol") 2^30 else 2^31 - 1, "points per replicate")
-  if (sequence == "sobol" && bitwAnd(as.integer(min(n, 2^30 - 1)), as.integer(min(n, 2^30 - 1) - 1)) != 0L &&
-      n != 2^30) {
+  facts <- limits()
+  n <- check_whole_r(n, "n", 1, if (sequence == "sobol") facts$sobol_points else facts$halton_points - 1,
+                     "points per replicate")
+  if (sequence == "sobol" && !.Call(C_net_block, n, 0)) {
     argument_error("n", n, "a power of two for Sobol points, whose nets have 2^m points")
   }
   replicates <- check_whole_r(replicates, "replicates", 2, 1e6)
@@ -78,8 +79,10 @@ qmc_integrate <- function(f, dimension, n, replicates = 30, sequence = "sobol",
   if (info$scrambling == "none") {
     argument_error("scrambling", scrambling, "a scrambling: replicates need random points")
   }
-  streams <- qmc_scrambles(base, replicates)
-  values <- run_replicates(streams, n, normal, f, backend, ...)
+  # Each replicate's generator is made from the seed when and where the
+  # replicate runs: the replicates cost memory one at a time.
+  base <- .Call(C_scramble, base, 0)
+  values <- run_replicates(base, replicates, n, normal, f, backend, ...)
   summary <- .Call(C_summary, values)
   margin <- stats::qt(1 - (1 - level) / 2, replicates - 1) * summary[2]
   structure(list(
@@ -92,27 +95,31 @@ qmc_integrate <- function(f, dimension, n, replicates = 30, sequence = "sobol",
     class = "lodiseq_integral")
 }
 
-run_replicates <- function(streams, n, normal, f, backend, ...) {
+run_replicates <- function(base, replicates, n, normal, f, backend, ...) {
+  r <- seq_len(replicates)
   values <- if (is.null(backend)) {
-    lapply(seq_along(streams), function(r) replicate_value(r, streams[[r]], n, normal, f, ...))
+    lapply(r, replicate_value, base, n, normal, f, ...)
   } else if (inherits(backend, "cluster")) {
-    parallel::clusterMap(backend, replicate_value, seq_along(streams), streams,
-                         MoreArgs = list(n = n, normal = normal, f = f, ...), SIMPLIFY = FALSE)
+    check_workers(backend)
+    parallel::clusterMap(backend, replicate_value, r,
+                         MoreArgs = list(base = base, n = n, normal = normal, f = f, ...),
+                         SIMPLIFY = FALSE)
   } else {
     if (!requireNamespace("future.apply", quietly = TRUE)) {
       abort("`backend = \"future\"` needs the package future.apply.")
     }
-    future.apply::future_mapply(replicate_value, seq_along(streams), streams,
-                                MoreArgs = list(n = n, normal = normal, f = f, ...),
+    future.apply::future_mapply(replicate_value, r,
+                                MoreArgs = list(base = base, n = n, normal = normal, f = f, ...),
                                 SIMPLIFY = FALSE, future.seed = NULL)
   }
   unlist(values)
 }
 
-# One replicate's estimate: the mean of f over its n points, drawn in blocks
-# of at most about 2^20 values (powers of two, so that every block of a
-# Sobol net is one itself).
-replicate_value <- function(r, generator, n, normal, f, ...) {
+# One replicate's estimate: the mean of f over the n points of replicate r
+# of `base`, drawn in blocks of at most about 2^20 values (powers of two,
+# so that every block of a Sobol net is one itself).
+replicate_value <- function(r, base, n, normal, f, ...) {
+  generator <- .Call(C_scramble, base, r)
   d <- generator_dimension(generator)
   block <- 2^max(0, min(floor(log2(n)), floor(log2(max(1, 2^20 / d)))))
   values <- numeric(n)

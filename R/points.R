@@ -45,8 +45,8 @@ NULL
 #' @rdname point_sets
 #' @export
 sobol_points <- function(n, dimension, scrambling = "none", seed = NULL, normal = FALSE,
-                         directions = c("joe-kuo-2003", "joe-kuo-2008")) {
-  .Call(C_sobol_points, n, dimension, scrambling, seed, normal, direction_choice(directions))
+                         directions = "joe-kuo-2003") {
+  .Call(C_sobol_points, n, dimension, scrambling, seed, normal, directions)
 }
 
 #' @rdname point_sets

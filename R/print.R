@@ -1,24 +1,32 @@
 #' @rdname generators
 #' @export
 format.lodiseq_generator <- function(x, ...) {
+  # A value of class "lodiseq_generator" that is no generator of a known
+  # kind: the native layer says so.
+  .Call(C_info, x)
+}
+
+#' @rdname generators
+#' @export
+format.lodiseq_sobol <- function(x, ...) {
   info <- .Call(C_info, x)
-  number <- function(v) format(v, scientific = FALSE, big.mark = ",")
-  bases <- if (info$kind == "Halton") {
-    d <- info$dimension
-    shown <- .Call(C_halton_bases, if (d > 6L) c(1:5, d) else seq_len(d))
-    if (d > 6L) shown <- c(shown[1:5], "...", shown[6])
-    paste0("  bases:       ", paste(shown, collapse = ", "))
-  }
-  details <- c(bases,
-               paste0("  scrambling:  ", info$scrambling),
-               paste0("  seed:        ",
-                      if (is.na(info$seed)) "none" else format(info$seed, scientific = FALSE)),
-               if (info$kind == "Sobol") paste0("  directions:  ", info$directions))
-  c(paste0("<lodiseq ", info$kind, " generator>"),
-    paste0("  dimension:   ", info$dimension),
-    details,
-    paste0("  position:    ", number(info$position), " (next index ", number(info$position - 1), ")"),
-    paste0("  points left: ", number(info$left)))
+  generator_lines("Sobol", info, c(
+    paste0("  scrambling:  ", info$scrambling),
+    seed_line(info$seed),
+    paste0("  directions:  ", info$directions)))
+}
+
+#' @rdname generators
+#' @export
+format.lodiseq_halton <- function(x, ...) {
+  info <- .Call(C_info, x)
+  d <- info$dimension
+  shown <- .Call(C_halton_bases, if (d > 6L) c(1:5, d) else seq_len(d))
+  if (d > 6L) shown <- c(shown[1:5], "...", shown[6])
+  generator_lines("Halton", info, c(
+    paste0("  bases:       ", paste(shown, collapse = ", ")),
+    paste0("  scrambling:  ", info$scrambling),
+    seed_line(info$seed)))
 }
 
 #' @rdname generators
@@ -26,4 +34,18 @@ format.lodiseq_generator <- function(x, ...) {
 print.lodiseq_generator <- function(x, ...) {
   cat(format(x, ...), sep = "\n")
   invisible(x)
+}
+
+# The lines every generator shows, around those of its kind.
+generator_lines <- function(kind, info, details) {
+  number <- function(v) format(v, scientific = FALSE, big.mark = ",")
+  c(paste0("<lodiseq ", kind, " generator>"),
+    paste0("  dimension:   ", info$dimension),
+    details,
+    paste0("  position:    ", number(info$position), " (next index ", number(info$position - 1), ")"),
+    paste0("  points left: ", number(info$left)))
+}
+
+seed_line <- function(seed) {
+  paste0("  seed:        ", if (is.na(seed)) "none" else format(seed, scientific = FALSE))
 }

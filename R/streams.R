@@ -12,6 +12,8 @@
 #' same kind, dimension, scrambling (and direction numbers), at index 0, whose seeds are drawn
 #' from SplitMix64 keyed by the generator's seed. The same generator gives
 #' the same scrambles; generators with different seeds give unrelated ones.
+#' A scramble builds its scrambled direction integers when it is first
+#' drawn from, so that many scrambles cost memory only as they are used.
 #'
 #' Both leave `generator` as it is.
 #'
@@ -39,13 +41,4 @@ qmc_split <- function(generator, blocks, size) .Call(C_split, generator, blocks,
 
 #' @rdname qmc_split
 #' @export
-qmc_scrambles <- function(generator, count) {
-  info <- .Call(C_scrambles, generator, count)
-  if (info$kind == "Sobol") {
-    lapply(info$seed, function(seed) {
-      sobol_generator(info$dimension, info$scrambling, seed = seed, directions = info$directions)
-    })
-  } else {
-    lapply(info$seed, function(seed) halton_generator(info$dimension, info$scrambling, seed = seed))
-  }
-}
+qmc_scrambles <- function(generator, count) .Call(C_scrambles, generator, count)

@@ -10,6 +10,8 @@
 \alias{qmc_position}
 \alias{qmc_reset}
 \alias{format.lodiseq_generator}
+\alias{format.lodiseq_sobol}
+\alias{format.lodiseq_halton}
 \alias{print.lodiseq_generator}
 \title{Quasi-random generators: Sobol and Halton sequences}
 \usage{
@@ -21,7 +23,7 @@ sobol_generator(
   dimension,
   scrambling = "none",
   seed = NULL,
-  directions = c("joe-kuo-2003", "joe-kuo-2008")
+  directions = "joe-kuo-2003"
 )
 
 halton_generator(dimension, scrambling = "none", seed = NULL)
@@ -33,6 +35,10 @@ qmc_position(generator)
 qmc_reset(generator)
 
 \method{format}{lodiseq_generator}(x, ...)
+
+\method{format}{lodiseq_sobol}(x, ...)
+
+\method{format}{lodiseq_halton}(x, ...)
 
 \method{print}{lodiseq_generator}(x, ...)
 }

@@ -12,7 +12,7 @@ sobol_points(
   scrambling = "none",
   seed = NULL,
   normal = FALSE,
-  directions = c("joe-kuo-2003", "joe-kuo-2008")
+  directions = "joe-kuo-2003"
 )
 
 halton_points(n, dimension, scrambling = "none", seed = NULL, normal = FALSE)

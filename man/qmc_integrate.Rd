@@ -18,7 +18,7 @@ qmc_integrate(
   normal = FALSE,
   level = 0.95,
   backend = NULL,
-  directions = c("joe-kuo-2003", "joe-kuo-2008"),
+  directions = "joe-kuo-2003",
   ...
 )
 

@@ -36,6 +36,8 @@ generator's sequence, for randomised-QMC replicates: new generators of the
 same kind, dimension, scrambling (and direction numbers), at index 0, whose seeds are drawn
 from SplitMix64 keyed by the generator's seed. The same generator gives
 the same scrambles; generators with different seeds give unrelated ones.
+A scramble builds its scrambled direction integers when it is first
+drawn from, so that many scrambles cost memory only as they are used.
 
 Both leave \code{generator} as it is.
 }

@@ -87,10 +87,9 @@ void radical_inverse_run(double* out, int m, int n0, int b) {
   }
 }
 
-// The uniform coordinates of m consecutive indices from n0, then their
-// normal transform in one batch: a clamp written back would land in a value
-// that is overwritten anyway.
-void fill_column(double* out, int m, int n0, int b, bool transform) {
+}  // namespace
+
+void halton_column(double* out, int m, int n0, int b) {
   if (b < 2) {
     for (int i = 0; i < m; ++i) out[i] = radical_inverse(n0, b);
   } else if (b == 2) {
@@ -98,10 +97,7 @@ void fill_column(double* out, int m, int n0, int b, bool transform) {
   } else {
     radical_inverse_run(out, m, n0, b);
   }
-  if (transform) inverse_normal_in_place(out, m);
 }
-
-}  // namespace
 
 void generate_halton(double* points, std::ptrdiff_t rows, int npoints, int dimension,
                      const int* bases, int* offset, bool transform) {
@@ -115,7 +111,10 @@ void generate_halton(double* points, std::ptrdiff_t rows, int npoints, int dimen
   for (int j = 0; j < dimension; ++j) {
     double* out = points + j * rows;
     if (increasing) {
-      fill_column(out, npoints, n0, bases[j], transform);
+      // The normal transform of the uniform coordinates in one batch: a
+      // clamp written back would land in a value that is overwritten anyway.
+      halton_column(out, npoints, n0, bases[j]);
+      if (transform) inverse_normal_in_place(out, npoints);
     } else {
       // Negative indices, or a run past the largest Integer: point by point.
       int n = n0;

@@ -7,10 +7,11 @@ namespace lodiseq {
 namespace {
 
 constexpr int SEGMENT = 1 << 15;  // odd numbers sieved at a time, in one stack buffer
+constexpr int SEGMENTS_PER_CHECKPOINT = 32;
 
 }  // namespace
 
-void first_primes(int* bases, int count, int largest) {
+void first_primes(int* bases, int count, int largest, Checkpoint checkpoint) {
   bases[0] = 2;
   int found = 1;
   // A segmented sieve over the odd numbers. The primes it needs to strike
@@ -19,7 +20,9 @@ void first_primes(int* bases, int count, int largest) {
   // Numbers are held in 64 bits so that nothing overflows near `largest`.
   unsigned char composite[SEGMENT];
   const long long limit = largest;
+  int segment = 0;
   for (long long low = 3; found < count && low <= limit; low += 2LL * SEGMENT) {
+    if (checkpoint != nullptr && ++segment % SEGMENTS_PER_CHECKPOINT == 0) checkpoint();
     const long long high = low + 2LL * SEGMENT;  // the segment is low, low + 2, ... < high
     std::memset(composite, 0, sizeof composite);
     const int earlier = found;

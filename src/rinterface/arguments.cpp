@@ -45,8 +45,6 @@ int named_choice(SEXP x, const char* const names[], int count) {
   return -1;
 }
 
-constexpr const char* DIRECTION_SET_NAMES[] = {"joe-kuo-2003", "joe-kuo-2008"};
-
 }  // namespace
 
 SEXP call_package(const char* name, SEXP first, SEXP second) {
@@ -58,6 +56,11 @@ SEXP call_package(const char* name, SEXP first, SEXP second) {
   SEXP result = Rf_eval(call, ns);
   UNPROTECT(second == nullptr ? 4 : 5);
   return result;
+}
+
+void classed_warning(const char* r_class, const char* message) {
+  call_package("classed_warning", PROTECT(Rf_mkString(r_class)), PROTECT(Rf_mkString(message)));
+  UNPROTECT(2);
 }
 
 void fail(const char* format, ...) {
@@ -121,20 +124,29 @@ int halton_scrambling_argument(SEXP x) {
 const char* halton_scrambling_name(int mode) { return HALTON_SCRAMBLING_NAMES[mode]; }
 
 DirectionSet direction_set_argument(SEXP x) {
-  const int named = named_choice(x, DIRECTION_SET_NAMES, 2);
-  if (named < 0) argument_error("directions", x, "\"joe-kuo-2003\" or \"joe-kuo-2008\"");
+  const char* names[DIRECTION_SETS];
+  char allowed[96] = "";
+  for (int i = 0; i < DIRECTION_SETS; ++i) {
+    names[i] = direction_set_name(static_cast<DirectionSet>(i));
+    std::snprintf(allowed + std::strlen(allowed), sizeof allowed - std::strlen(allowed), "%s\"%s\"",
+                  i == 0 ? "" : (i + 1 == DIRECTION_SETS ? " or " : ", "), names[i]);
+  }
+  const int named = named_choice(x, names, DIRECTION_SETS);
+  if (named < 0) argument_error("directions", x, allowed);
   return static_cast<DirectionSet>(named);
 }
 
-const char* direction_set_name(DirectionSet set) {
-  return DIRECTION_SET_NAMES[static_cast<int>(set)];
-}
-
 int sobol_dimension_argument(SEXP x, DirectionSet set) {
-  return dimension_argument(x, max_dimension(set),
-                            set == DirectionSet::JOE_KUO_2003
-                                ? "with directions \"joe-kuo-2003\"; \"joe-kuo-2008\" goes to 21201"
-                                : "with directions \"joe-kuo-2008\"");
+  // Name the set that goes furthest when another one would take more.
+  const DirectionSet widest = DirectionSet::JOE_KUO_2008;
+  char why[128];
+  if (max_dimension(set) < max_dimension(widest)) {
+    std::snprintf(why, sizeof why, "with directions \"%s\"; \"%s\" goes to %d",
+                  direction_set_name(set), direction_set_name(widest), max_dimension(widest));
+  } else {
+    std::snprintf(why, sizeof why, "with directions \"%s\"", direction_set_name(set));
+  }
+  return dimension_argument(x, max_dimension(set), why);
 }
 
 double seed_argument(SEXP x, int mode) {
@@ -158,14 +170,8 @@ bool flag_argument(SEXP x, const char* name) {
   argument_error(name, x, "TRUE or FALSE");
 }
 
-int count_argument(SEXP n, double most) {
-  return static_cast<int>(whole_argument(n, "n", 0, most, "the number of points"));
-}
-
-void check_points_left(int count, double left) {
-  if (count > left) {
-    fail("`n` is %d but the generator has only %.0f points left; see qmc_reset().", count, left);
-  }
+int count_argument(SEXP n, double most, const char* name) {
+  return static_cast<int>(whole_argument(n, name, 0, most, "the number of points"));
 }
 
 }  // namespace rinterface

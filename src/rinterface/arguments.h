@@ -16,6 +16,11 @@ namespace rinterface {
 // better: describing a value, raising a classed warning.
 SEXP call_package(const char* name, SEXP first, SEXP second = nullptr);
 
+// A warning of class c(r_class, "warning", "condition") with `message`,
+// raised through the package's R function classed_warning(): handlers run
+// now, so callers raise it before they read what they then rely on.
+void classed_warning(const char* r_class, const char* message);
+
 // "`name` must be <allowed>, not <what x is>."
 [[noreturn]] void argument_error(const char* name, SEXP x, const char* allowed);
 
@@ -35,10 +40,9 @@ const char* scrambling_name(int mode);
 int halton_scrambling_argument(SEXP x);
 const char* halton_scrambling_name(int mode);
 
-// The direction numbers of a Sobol sequence: "joe-kuo-2003" or
-// "joe-kuo-2008"; and a Sobol dimension, up to the set's largest.
+// The direction numbers of a Sobol sequence, by name (direction_set_name);
+// and a Sobol dimension, up to the set's largest.
 DirectionSet direction_set_argument(SEXP x);
-const char* direction_set_name(DirectionSet set);
 int sobol_dimension_argument(SEXP x, DirectionSet set);
 
 // A seed: any whole number, or NULL (NA is returned). A seed given for an
@@ -47,11 +51,8 @@ double seed_argument(SEXP x, int mode);
 
 bool flag_argument(SEXP x, const char* name);
 
-// The number of points, at most `most`.
-int count_argument(SEXP n, double most);
-
-// A count already checked, against the points a generator has left.
-void check_points_left(int count, double left);
+// A number of points, 0 to `most`, in the argument `name`.
+int count_argument(SEXP n, double most, const char* name);
 
 }  // namespace rinterface
 }  // namespace lodiseq

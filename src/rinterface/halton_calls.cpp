@@ -1,10 +1,14 @@
+// Halton generators in the R functions. Fields: dimension, scrambling (0
+// none, 1 random digit permutations), seed (as given, or NA) and state (the
+// index before the next point, -1 to 2^31 - 1, as 2^31 is no Integer).
+#include <cstdio>
+
+#include "halton/fill.h"
 #include "halton/halton.h"
-#include "halton/scrambled_halton.h"
+#include "random/seeds.h"
 #include "random/split_mix.h"
-#include "normal/normal_quantile.h"
 #include "rinterface/arguments.h"
 #include "rinterface/calls.h"
-#include "rinterface/generator_fields.h"
 #include "rinterface/generators.h"
 #include "rinterface/matrix.h"
 #include "rinterface/prime_cache.h"
@@ -15,85 +19,111 @@ namespace rinterface {
 
 namespace {
 
-const char* const DIMENSION_LIMIT = "the prime bases must fit 32-bit integers";
+enum Field { DIMENSION, SCRAMBLING, SEED, STATE, FIELDS };
+const char* const FIELD_NAMES[FIELDS] = {"dimension", "scrambling", "seed", "state"};
 
-double points_left(const HaltonFields& f) { return static_cast<double>(HALTON_LAST_INDEX) - f.last; }
+// Indices 0 .. 2^31 - 1.
+constexpr std::int64_t HALTON_POINTS = static_cast<std::int64_t>(HALTON_LAST_INDEX) + 1;
 
-// Indices 0 .. 2^31 - 1; a point count is at most 2^31 - 1 all the same.
-constexpr double HALTON_POINTS = HALTON_LAST_INDEX;
+struct Halton {
+  Reading reading;
+  int d;
+  int mode;
+};
+
+Halton read_halton(SEXP generator) {
+  Halton g{};
+  g.reading.fields = read_fields(generator, FIELD_NAMES, FIELDS);
+  const Snapshot& f = g.reading.fields;
+  g.d = single_integer(f[DIMENSION]);
+  if (g.d == NA_INTEGER || g.d < 1 || g.d > MAX_HALTON_DIMENSION) {
+    char what[96];
+    std::snprintf(what, sizeof what, "its dimension must be one integer from 1 to %d",
+                  MAX_HALTON_DIMENSION);
+    damaged(what);
+  }
+  g.mode = single_integer(f[SCRAMBLING]);
+  if (g.mode == NA_INTEGER || g.mode < 0 || g.mode > 1) {
+    damaged("its scrambling must be one integer, 0 or 1");
+  }
+  if (!valid_seed(f[SEED], g.mode != 0)) {
+    damaged("its seed must be one number: NA when it is not scrambled, a whole number when it is");
+  }
+  const int last = single_integer(f[STATE]);
+  if (last == NA_INTEGER || last < -1) {
+    damaged("its state must be one integer from -1 to 2147483647");
+  }
+  g.reading.position = Position{static_cast<std::int64_t>(last) + 1, HALTON_POINTS};
+  g.reading.scrambled = g.mode != 0;
+  return g;
+}
+
+Reading read(SEXP generator) { return read_halton(generator).reading; }
+
+SEXP state_of(std::int64_t next) { return Rf_ScalarInteger(static_cast<int>(next - 1)); }
 
 // The digit permutations' key for a seed: its 64-bit key, mixed.
 std::uint64_t permutation_key(double seed) { return split_mix(seed_key(seed)); }
 
-// n points from index `first` into the n x d matrix `out`, scrambled when
-// mode is 1, and their normal transform, tile by tile.
-void fill_halton(double* out, int n, int d, int first, int mode, double seed, bool normal) {
-  if (n == 0) return;
-  const int* bases = prime_bases(d);
-  const std::uint64_t key = mode == 1 ? permutation_key(seed) : 0;
-  int offset = first;
-  in_tiles(n, d, normal, [&](int row, int rows) {
-    if (mode == 1) {
-      for (int j = 0; j < d; ++j) {
-        scrambled_halton_column(out + static_cast<std::ptrdiff_t>(j) * n + row, rows, first + row,
-                                bases[j], key, j);
-      }
-    } else {
-      generate_halton(out + row, n, rows, d, bases, &offset, false);
-    }
-    if (normal) {
-      for (int j = 0; j < d; ++j) normal_quantiles_in_place(out + static_cast<std::ptrdiff_t>(j) * n + row, rows);
-    }
-  });
-}
-
-SEXP clone(SEXP generator) {
-  const HaltonFields f = halton_fields(generator);
-  return new_halton_generator(f.dimension, f.scrambling, f.seed, f.state);
+// n points from index `first` into the n x d matrix `out`; the primes stay
+// protected while the fill checks for interrupts.
+void fill(double* out, int n, int d, int first, int mode, double seed, bool normal) {
+  SEXP bases = PROTECT(prime_bases(d));
+  const HaltonPoints points{d, INTEGER(bases), mode == 1, mode == 1 ? permutation_key(seed) : 0};
+  fill_halton(out, n, first, points, normal, check_interrupt);
+  UNPROTECT(1);
 }
 
 SEXP draw(SEXP generator, int n, bool normal) {
-  const HaltonFields f = halton_fields(generator);
-  check_points_left(n, points_left(f));
-  SEXP points = PROTECT(new_points(n, f.d));
-  SEXP state = PROTECT(Rf_ScalarInteger(f.last + n));
-  fill_halton(REAL(points), n, f.d, f.last + 1, f.mode, REAL(f.seed)[0], normal);
-  replace_state(generator, state);
-  UNPROTECT(2);
+  const Halton g = read_halton(generator);
+  check_points_left(n, g.reading.position.left());
+  const Snapshot& f = g.reading.fields;
+  SEXP points = PROTECT(new_points(n, g.d));
+  SEXP state = PROTECT(state_of(g.reading.position.next + n));
+  // An exhausted generator (next index 2^31) gives no points and no fill.
+  const int first = n > 0 ? static_cast<int>(g.reading.position.next) : 0;
+  fill(REAL(points), n, g.d, first, g.mode, REAL(f[SEED])[0], normal);
+  check_unchanged(f);
+  replace_field(generator, "state", state);
+  UNPROTECT(3);
   return points;
 }
 
-SEXP skip(SEXP generator, int n) {
-  const HaltonFields f = halton_fields(generator);
-  check_points_left(n, points_left(f));
-  replace_state(generator, PROTECT(Rf_ScalarInteger(f.last + n)));
-  UNPROTECT(1);
-  return generator;
-}
-
-SEXP reset(SEXP generator) {
-  halton_fields(generator);
-  replace_state(generator, PROTECT(Rf_ScalarInteger(-1)));
-  UNPROTECT(1);
-  return generator;
-}
-
-double position(SEXP generator) { return halton_fields(generator).last + 2.0; }
-
 SEXP info(SEXP generator) {
-  const HaltonFields f = halton_fields(generator);
-  static const char* const names[] = {"kind", "dimension", "scrambling", "seed", "position", "left"};
-  const SEXP values[] = {PROTECT(Rf_mkString("Halton")), f.dimension,
-                         PROTECT(Rf_mkString(halton_scrambling_name(f.mode))), f.seed,
-                         PROTECT(Rf_ScalarReal(f.last + 2.0)), PROTECT(Rf_ScalarReal(points_left(f)))};
-  SEXP list = named_list(6, names, values);
+  const Halton g = read_halton(generator);
+  const Snapshot& f = g.reading.fields;
+  static const char* const names[] = {"dimension", "scrambling", "seed", "position", "left"};
+  const SEXP values[] = {
+      f[DIMENSION], PROTECT(Rf_mkString(halton_scrambling_name(g.mode))), f[SEED],
+      PROTECT(Rf_ScalarReal(static_cast<double>(g.reading.position.next) + 1.0)),
+      PROTECT(Rf_ScalarReal(static_cast<double>(g.reading.position.left())))};
+  SEXP list = named_list(5, names, values);
   UNPROTECT(4);
   return list;
 }
 
+SEXP new_halton(int d, int mode, SEXP seed) {
+  const SEXP values[FIELDS] = {PROTECT(Rf_ScalarInteger(d)), PROTECT(Rf_ScalarInteger(mode)), seed,
+                               PROTECT(state_of(0))};
+  SEXP generator = new_generator(HALTON.r_class, FIELD_NAMES, values, FIELDS);
+  UNPROTECT(3);
+  return generator;
+}
+
+SEXP scramble(SEXP generator, std::int64_t r) {
+  const Halton g = read_halton(generator);
+  const double seed = REAL(g.reading.fields[SEED])[0];
+  SEXP result = new_halton(g.d, g.mode, PROTECT(Rf_ScalarReal(r == 0 ? seed : replicate_seed(seed, r))));
+  UNPROTECT(2);
+  return result;
+}
+
+const char* const DIMENSION_LIMIT = "the prime bases must fit 32-bit integers";
+
 }  // namespace
 
-const GeneratorKind HALTON = {clone, draw, skip, reset, position, info};
+const GeneratorKind HALTON = {"lodiseq_halton", FIELD_NAMES, FIELDS, read, state_of, draw, info,
+                              scramble};
 
 SEXP halton_generator_call(SEXP dimension, SEXP scrambling, SEXP seed) {
   const int d = dimension_argument(dimension, MAX_HALTON_DIMENSION, DIMENSION_LIMIT);
@@ -101,9 +131,8 @@ SEXP halton_generator_call(SEXP dimension, SEXP scrambling, SEXP seed) {
   double given = seed_argument(seed, mode);
   prime_bases(d);  // now rather than at the first draw
   if (ISNAN(given) && mode != 0) given = drawn_seed();
-  SEXP generator = new_halton_generator(PROTECT(Rf_ScalarInteger(d)), PROTECT(Rf_ScalarInteger(mode)),
-                                        PROTECT(Rf_ScalarReal(given)), PROTECT(Rf_ScalarInteger(-1)));
-  UNPROTECT(4);
+  SEXP generator = new_halton(d, mode, PROTECT(Rf_ScalarReal(given)));
+  UNPROTECT(1);
   return generator;
 }
 
@@ -111,11 +140,11 @@ SEXP halton_points_call(SEXP n, SEXP dimension, SEXP scrambling, SEXP seed, SEXP
   const int d = dimension_argument(dimension, MAX_HALTON_DIMENSION, DIMENSION_LIMIT);
   const int mode = halton_scrambling_argument(scrambling);
   double given = seed_argument(seed, mode);
-  const int count = count_argument(n, HALTON_POINTS);
+  const int count = count_argument(n, HALTON_LAST_INDEX, "n");
   const bool transform = flag_argument(normal, "normal");
   SEXP points = PROTECT(new_points(count, d));
   if (ISNAN(given) && mode != 0) given = drawn_seed();
-  fill_halton(REAL(points), count, d, 0, mode, given, transform);
+  fill(REAL(points), count, d, 0, mode, given, transform);
   UNPROTECT(1);
   return points;
 }
@@ -131,9 +160,10 @@ SEXP halton_bases_call(SEXP coordinates) {
     }
     if (which[i] > largest) largest = which[i];
   }
-  const int* bases = prime_bases(largest);
+  SEXP bases = PROTECT(prime_bases(largest));
   SEXP result = Rf_allocVector(INTSXP, count);
-  for (R_xlen_t i = 0; i < count; ++i) INTEGER(result)[i] = bases[which[i] - 1];
+  for (R_xlen_t i = 0; i < count; ++i) INTEGER(result)[i] = INTEGER(bases)[which[i] - 1];
+  UNPROTECT(1);
   return result;
 }
 

@@ -13,14 +13,6 @@ namespace rinterface {
 
 namespace {
 
-// A uniform tile spans whole runs of the drivers' blocks of rows, so each
-// column is written in long stretches, about 64 MB between two checks for
-// an interrupt (a few tens of milliseconds); a normal tile is 1 MB.
-constexpr int UNIFORM_TILE_VALUES = 1 << 23;
-constexpr int NORMAL_TILE_VALUES = 1 << 17;
-constexpr int UNIFORM_TILE_MIN_ROWS = 4096;
-constexpr int NORMAL_TILE_MIN_ROWS = 64;
-
 // A large result is fresh memory, and the first write to each of its pages
 // faults; with huge pages one fault serves 512 of them. Only advice: where
 // the system gives none, nothing changes but the speed.
@@ -55,12 +47,6 @@ SEXP new_points(int n, int d) {
   Rf_setAttrib(points, R_DimSymbol, dim);
   UNPROTECT(2);
   return points;
-}
-
-int tile_rows(int d, bool normal) {
-  const int rows = (normal ? NORMAL_TILE_VALUES : UNIFORM_TILE_VALUES) / d;
-  const int least = normal ? NORMAL_TILE_MIN_ROWS : UNIFORM_TILE_MIN_ROWS;
-  return rows < least ? least : rows;
 }
 
 }  // namespace rinterface

@@ -1,7 +1,6 @@
 #include "rinterface/prime_cache.h"
 
 #include "halton/prime_bases.h"
-#include "rinterface/r_api.h"
 
 namespace lodiseq {
 namespace rinterface {
@@ -16,17 +15,17 @@ SEXP cache = nullptr;  // preserved from R's garbage collector
 
 }  // namespace
 
-const int* prime_bases(int count) {
+SEXP prime_bases(int count) {
   if (cache == nullptr || XLENGTH(cache) < count) {
     const int size = count < AT_LEAST ? AT_LEAST : count;
     SEXP primes = PROTECT(Rf_allocVector(INTSXP, size));
-    first_primes(INTEGER(primes), size);
+    first_primes(INTEGER(primes), size, INT_MAX, check_interrupt);
     R_PreserveObject(primes);
     if (cache != nullptr) R_ReleaseObject(cache);
     cache = primes;
     UNPROTECT(1);
   }
-  return INTEGER(cache);
+  return cache;
 }
 
 }  // namespace rinterface

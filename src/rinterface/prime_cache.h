@@ -4,12 +4,17 @@
 #ifndef LODISEQ_RINTERFACE_PRIME_CACHE_H
 #define LODISEQ_RINTERFACE_PRIME_CACHE_H
 
+#include "rinterface/r_api.h"
+
 namespace lodiseq {
 namespace rinterface {
 
-// The first `count` primes (1 <= count <= 105097565), valid until the next
-// call asks for more.
-const int* prime_bases(int count);
+// An integer vector that starts with the first `count` primes (1 <= count
+// <= MAX_HALTON_DIMENSION), returned unprotected: a caller that runs R code
+// or checks for interrupts before it is done with the primes protects it,
+// since a later, longer request replaces the cache. A long search answers
+// interrupts and leaves the cache as it was.
+SEXP prime_bases(int count);
 
 }  // namespace rinterface
 }  // namespace lodiseq

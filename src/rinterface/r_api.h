@@ -23,6 +23,10 @@ namespace rinterface {
 #endif
     ;
 
+// The checkpoint the core's long loops call: an interrupt leaves from it by
+// a long jump, before the caller has written anything back.
+inline void check_interrupt() { R_CheckUserInterrupt(); }
+
 }  // namespace rinterface
 }  // namespace lodiseq
 

@@ -1,8 +1,9 @@
 // The registration entry of lodiseq_r, the native layer of the package's R
-// functions: one table for .Call, closed by a zero record. Only registered
-// entries are found (no dynamic lookup), and only through the R objects the
-// namespace holds for them (forced symbols), so no call can reach another
-// library's routine of the same name, or this one's by a string.
+// functions: one table for .Call, made from the list in calls.def and
+// closed by a zero record. Only registered entries are found (no dynamic
+// lookup), and only through the R objects the namespace holds for them
+// (forced symbols), so no call can reach another library's routine of the
+// same name, or this one's by a string.
 #include <R_ext/Rdynload.h>
 #include <R_ext/Visibility.h>
 
@@ -16,29 +17,19 @@ SEXP version_call() { return Rf_mkString(LIBRARY_VERSION); }
 
 namespace {
 
-#define CALL(name, arguments) {#name, reinterpret_cast<DL_FUNC>(&name##_call), arguments}
+// The number of parameters of an entry, from its own declaration.
+template <class... Parameters>
+constexpr int parameter_count(SEXP (*)(Parameters...)) {
+  return static_cast<int>(sizeof...(Parameters));
+}
+
+#define LODISEQ_CALL(name, parameters) \
+  {#name, reinterpret_cast<DL_FUNC>(&name##_call), parameter_count(&name##_call)},
 const R_CallMethodDef call_routines[] = {
-    CALL(version, 0),
-    CALL(sobol_generator, 4),
-    CALL(halton_generator, 3),
-    CALL(clone, 1),
-    CALL(draw, 3),
-    CALL(skip, 2),
-    CALL(reset, 1),
-    CALL(position, 1),
-    CALL(info, 1),
-    CALL(sobol_points, 6),
-    CALL(halton_points, 5),
-    CALL(halton_bases, 1),
-    CALL(scrambler_seed, 1),
-    CALL(discrepancy, 2),
-    CALL(scale, 4),
-    CALL(summary, 1),
-    CALL(scrambles, 2),
-    CALL(split, 3),
+#include "rinterface/calls.def"
     {nullptr, nullptr, 0},
 };
-#undef CALL
+#undef LODISEQ_CALL
 
 }  // namespace
 }  // namespace rinterface

@@ -1,122 +1,192 @@
-#include "normal/normal_quantile.h"
+// Sobol generators in the R functions. Fields: dimension, scrambling (0 to
+// 3), seed (as given, or NA), direction_set (the DirectionSet), directions
+// (dimension x 30 direction integers, column-major) and start (the integers
+// of the point at index 0), both NULL until a first draw builds them for a
+// generator made by qmc_scrambles(), and state (the index of the next
+// point, 0 to 2^30).
+#include <cstdio>
+
+#include "random/seeds.h"
 #include "rinterface/arguments.h"
 #include "rinterface/calls.h"
-#include "rinterface/generator_fields.h"
 #include "rinterface/generators.h"
 #include "rinterface/matrix.h"
 #include "rinterface/seeds.h"
+#include "sobol/fill.h"
 #include "sobol/initialise.h"
-#include "sobol/step.h"
+#include "sobol/nets.h"
 
 namespace lodiseq {
 namespace rinterface {
 
 namespace {
 
-constexpr double RECIPROCAL = 1.0 / SOBOL_SCALE;
+enum Field { DIMENSION, SCRAMBLING, SEED, DIRECTION_SET, DIRECTIONS, START, STATE, FIELDS };
+const char* const FIELD_NAMES[FIELDS] = {"dimension",  "scrambling", "seed", "direction_set",
+                                         "directions", "start",      "state"};
 
-double points_left(const SobolFields& f) { return static_cast<double>(SOBOL_POINTS) - f.index; }
+struct Sobol {
+  Reading reading;
+  int d;
+  int mode;
+  DirectionSet set;
+  int index;   // of the next point
+  bool built;  // directions and start are there
+};
 
-// Direction integers and the integers of the point at index 0 of a new
-// sequence, scrambled from the mixed seed.
-void start_sobol(int d, int mode, double seed, DirectionSet set, int* directions, int* start) {
-  double* state = reinterpret_cast<double*>(R_alloc(d, sizeof(double)));
-  int scale = 0;
-  int counter = 0;
-  int s = mode == 0 ? 0 : scrambler_seed(seed);
-  initialise_sobol(d, SobolState{state, &scale, &counter, directions}, mode, &s, set);
-  for (int j = 0; j < d; ++j) start[j] = static_cast<int>(state[j] * SOBOL_SCALE);
+// Every value in [0, 2^30): no bit at or above bit 30 (NA has bit 31).
+bool all_digits(SEXP x, R_xlen_t count) {
+  if (!is_plain_integers(x, count)) return false;
+  const int* values = INTEGER(x);
+  unsigned high = 0;
+  for (R_xlen_t i = 0; i < count; ++i) high |= static_cast<unsigned>(values[i]);
+  return (high >> MAX_BITS) == 0;
 }
 
-// The points at indices first .. first + n - 1 into the n x d matrix `out`.
-// The point at `first` comes from the start by one jump; the others are the
-// drivers' steps from it, and their normal transform, tile by tile.
-void fill_sobol(double* out, int n, int d, const int* directions, const int* start, int first,
-                bool normal) {
-  if (n == 0) return;
-  int* x = reinterpret_cast<int*>(R_alloc(d, sizeof(int)));
-  for (int j = 0; j < d; ++j) x[j] = start[j];
-  jump_sobol(d, directions, 0, first, x);
-  double* state = reinterpret_cast<double*>(R_alloc(d, sizeof(double)));
-  for (int j = 0; j < d; ++j) state[j] = x[j] * RECIPROCAL;
-  int scale = SOBOL_SCALE;
-  int counter = first;
-  const SobolState sobol{state, &scale, &counter, const_cast<int*>(directions)};
-  in_tiles(n, d, normal, [&](int row, int rows) {
-    if (row == 0) {
-      for (int j = 0; j < d; ++j) out[static_cast<std::ptrdiff_t>(j) * n] = state[j];
-      generate_sobol(out + 1, n, rows - 1, d, sobol, false);
-    } else {
-      generate_sobol(out + row, n, rows, d, sobol, false);
-    }
-    if (normal) {
-      for (int j = 0; j < d; ++j) normal_quantiles_in_place(out + static_cast<std::ptrdiff_t>(j) * n + row, rows);
-    }
-  });
+Sobol read_sobol(SEXP generator) {
+  Sobol g{};
+  g.reading.fields = read_fields(generator, FIELD_NAMES, FIELDS);
+  const Snapshot& f = g.reading.fields;
+  const int set = single_integer(f[DIRECTION_SET]);
+  if (set < 0 || set >= DIRECTION_SETS) {
+    damaged("its direction_set must be one integer, 0 or 1");
+  }
+  g.set = static_cast<DirectionSet>(set);
+  g.d = single_integer(f[DIMENSION]);
+  if (g.d == NA_INTEGER || g.d < 1 || g.d > max_dimension(g.set)) {
+    char what[96];
+    std::snprintf(what, sizeof what, "its dimension must be one integer from 1 to %d",
+                  max_dimension(g.set));
+    damaged(what);
+  }
+  g.mode = single_integer(f[SCRAMBLING]);
+  if (g.mode == NA_INTEGER || g.mode < 0 || g.mode > 3) {
+    damaged("its scrambling must be one integer from 0 to 3");
+  }
+  if (!valid_seed(f[SEED], g.mode != 0)) {
+    damaged("its seed must be one number: NA when it is not scrambled, a whole number when it is");
+  }
+  const R_xlen_t d = g.d;
+  g.built = !Rf_isNull(f[DIRECTIONS]) || !Rf_isNull(f[START]);
+  if (g.built && !all_digits(f[DIRECTIONS], d * MAX_BITS)) {
+    damaged("its directions must be dimension x 30 integers in [0, 2^30)");
+  }
+  if (g.built && !all_digits(f[START], d)) {
+    damaged("its start must be dimension integers in [0, 2^30)");
+  }
+  g.index = single_integer(f[STATE]);
+  if (g.index == NA_INTEGER || g.index < 0 || g.index > SOBOL_POINTS) {
+    damaged("its state must be one integer from 0 to 1073741824");
+  }
+  g.reading.position = Position{g.index, SOBOL_POINTS};
+  g.reading.scrambled = g.mode != 0;
+  return g;
+}
+
+Reading read(SEXP generator) { return read_sobol(generator).reading; }
+
+SEXP state_of(std::int64_t next) { return Rf_ScalarInteger(static_cast<int>(next)); }
+
+// Direction integers and the integers of the point at index 0 of a
+// sequence, scrambled from the mixed seed.
+void build_sobol(int d, int mode, double seed, DirectionSet set, int* directions, int* start) {
+  int s = mode == 0 ? 0 : scrambler_seed(seed);
+  start_sobol_integers(d, d, directions, start, mode, &s, set);
 }
 
 // Only 2^m points from a multiple of 2^m keep the balance of a scrambled
 // net: say so, as a classed warning (muffleable, or an error under
-// options(warn = 2), before anything has changed).
+// options(warn = 2)), before anything is read that the draw then uses.
 void warn_if_unbalanced(int mode, int n, int first) {
-  const bool power_of_two = n > 0 && (n & (n - 1)) == 0;
-  if (mode == 0 || n <= 1 || (power_of_two && first % n == 0)) return;
-  call_package("warn_unbalanced", PROTECT(Rf_ScalarInteger(n)), PROTECT(Rf_ScalarInteger(first)));
-  UNPROTECT(2);
-}
-
-SEXP clone(SEXP generator) {
-  const SobolFields f = sobol_fields(generator);
-  return new_sobol_generator(f.dimension, f.scrambling, f.seed, f.direction_set, f.directions,
-                             f.start, f.state);
+  if (mode == 0 || is_net_block(n, first)) return;
+  char why[160];
+  if (!is_power_of_two(n)) {
+    std::snprintf(why, sizeof why, "a draw of %d points is not a power of two", n);
+  } else {
+    std::snprintf(why, sizeof why, "a draw of %d points starts at index %d, not at a multiple of %d",
+                  n, first, n);
+  }
+  char message[512];
+  std::snprintf(message, sizeof message,
+                "Scrambled Sobol points form nets only in blocks of 2^m points that start at a "
+                "multiple of 2^m; %s. See 'Getting nets' in ?sobol_generator.",
+                why);
+  classed_warning("lodiseq_unbalanced_draw", message);
 }
 
 SEXP draw(SEXP generator, int n, bool normal) {
-  const SobolFields f = sobol_fields(generator);
-  check_points_left(n, points_left(f));
-  warn_if_unbalanced(f.mode, n, f.index);
-  SEXP points = PROTECT(new_points(n, f.d));
-  SEXP state = PROTECT(Rf_ScalarInteger(f.index + n));
-  fill_sobol(REAL(points), n, f.d, f.direction, f.start_point, f.index, normal);
-  replace_state(generator, state);
-  UNPROTECT(2);
+  {
+    const Sobol before = read_sobol(generator);
+    check_points_left(n, before.reading.position.left());
+    warn_if_unbalanced(before.mode, n, before.index);
+    UNPROTECT(1);
+  }
+  // What a warning handler did is in this snapshot; from here to the
+  // write-back no R code runs but at the core's checks for an interrupt,
+  // and check_unchanged() refuses to write over anything done there.
+  const Sobol g = read_sobol(generator);
+  check_points_left(n, g.reading.position.left());
+  const Snapshot& f = g.reading.fields;
+  SEXP directions = f[DIRECTIONS];
+  SEXP start = f[START];
+  if (!g.built) {
+    directions = PROTECT(Rf_allocVector(INTSXP, static_cast<R_xlen_t>(g.d) * MAX_BITS));
+    start = PROTECT(Rf_allocVector(INTSXP, g.d));
+    build_sobol(g.d, g.mode, REAL(f[SEED])[0], g.set, INTEGER(directions), INTEGER(start));
+  }
+  SEXP points = PROTECT(new_points(n, g.d));
+  SEXP state = PROTECT(state_of(static_cast<std::int64_t>(g.index) + n));
+  int* running = reinterpret_cast<int*>(R_alloc(g.d, sizeof(int)));
+  fill_sobol(REAL(points), n, g.index, SobolIntegers{g.d, INTEGER(directions), INTEGER(start)},
+             normal, running, check_interrupt);
+  check_unchanged(f);
+  if (!g.built) {
+    replace_field(generator, "directions", directions);
+    replace_field(generator, "start", start);
+  }
+  replace_field(generator, "state", state);
+  UNPROTECT(g.built ? 3 : 5);
   return points;
 }
 
-SEXP skip(SEXP generator, int n) {
-  const SobolFields f = sobol_fields(generator);
-  check_points_left(n, points_left(f));
-  replace_state(generator, PROTECT(Rf_ScalarInteger(f.index + n)));
-  UNPROTECT(1);
-  return generator;
-}
-
-SEXP reset(SEXP generator) {
-  sobol_fields(generator);
-  replace_state(generator, PROTECT(Rf_ScalarInteger(0)));
-  UNPROTECT(1);
-  return generator;
-}
-
-double position(SEXP generator) { return sobol_fields(generator).index + 1.0; }
-
 SEXP info(SEXP generator) {
-  const SobolFields f = sobol_fields(generator);
-  static const char* const names[] = {"kind", "dimension", "scrambling", "seed",
-                                      "position", "left", "directions"};
-  const SEXP values[] = {PROTECT(Rf_mkString("Sobol")), f.dimension,
-                         PROTECT(Rf_mkString(scrambling_name(f.mode))), f.seed,
-                         PROTECT(Rf_ScalarReal(f.index + 1.0)),
-                         PROTECT(Rf_ScalarReal(points_left(f))),
-                         PROTECT(Rf_mkString(direction_set_name(f.set)))};
-  SEXP list = named_list(7, names, values);
+  const Sobol g = read_sobol(generator);
+  const Snapshot& f = g.reading.fields;
+  static const char* const names[] = {"dimension", "scrambling", "seed",
+                                      "position",  "left",       "directions"};
+  const SEXP values[] = {f[DIMENSION], PROTECT(Rf_mkString(scrambling_name(g.mode))), f[SEED],
+                         PROTECT(Rf_ScalarReal(g.index + 1.0)),
+                         PROTECT(Rf_ScalarReal(static_cast<double>(g.reading.position.left()))),
+                         PROTECT(Rf_mkString(direction_set_name(g.set)))};
+  SEXP list = named_list(6, names, values);
   UNPROTECT(5);
   return list;
 }
 
+// A Sobol generator at index 0 whose scrambled integers are built at its
+// first draw, so that many of them cost memory only once drawn from.
+SEXP unbuilt_generator(int d, int mode, SEXP seed, DirectionSet set) {
+  const SEXP values[FIELDS] = {PROTECT(Rf_ScalarInteger(d)), PROTECT(Rf_ScalarInteger(mode)),
+                               seed, PROTECT(Rf_ScalarInteger(static_cast<int>(set))),
+                               R_NilValue, R_NilValue, PROTECT(state_of(0))};
+  SEXP generator = new_generator(SOBOL.r_class, FIELD_NAMES, values, FIELDS);
+  UNPROTECT(4);
+  return generator;
+}
+
+SEXP scramble(SEXP generator, std::int64_t r) {
+  const Sobol g = read_sobol(generator);
+  const double seed = REAL(g.reading.fields[SEED])[0];
+  SEXP replicate_seed_value = PROTECT(Rf_ScalarReal(r == 0 ? seed : replicate_seed(seed, r)));
+  SEXP result = unbuilt_generator(g.d, g.mode, replicate_seed_value, g.set);
+  UNPROTECT(2);
+  return result;
+}
+
 }  // namespace
 
-const GeneratorKind SOBOL = {clone, draw, skip, reset, position, info};
+const GeneratorKind SOBOL = {"lodiseq_sobol", FIELD_NAMES, FIELDS, read, state_of, draw, info,
+                             scramble};
 
 SEXP sobol_generator_call(SEXP dimension, SEXP scrambling, SEXP seed, SEXP directions_name) {
   const DirectionSet set = direction_set_argument(directions_name);
@@ -126,11 +196,12 @@ SEXP sobol_generator_call(SEXP dimension, SEXP scrambling, SEXP seed, SEXP direc
   if (ISNAN(given) && mode != 0) given = drawn_seed();
   SEXP directions = PROTECT(Rf_allocVector(INTSXP, static_cast<R_xlen_t>(d) * MAX_BITS));
   SEXP start = PROTECT(Rf_allocVector(INTSXP, d));
-  start_sobol(d, mode, given, set, INTEGER(directions), INTEGER(start));
-  SEXP generator = new_sobol_generator(
-      PROTECT(Rf_ScalarInteger(d)), PROTECT(Rf_ScalarInteger(mode)), PROTECT(Rf_ScalarReal(given)),
-      PROTECT(Rf_ScalarInteger(static_cast<int>(set))), directions, start,
-      PROTECT(Rf_ScalarInteger(0)));
+  build_sobol(d, mode, given, set, INTEGER(directions), INTEGER(start));
+  const SEXP values[FIELDS] = {PROTECT(Rf_ScalarInteger(d)), PROTECT(Rf_ScalarInteger(mode)),
+                               PROTECT(Rf_ScalarReal(given)),
+                               PROTECT(Rf_ScalarInteger(static_cast<int>(set))), directions, start,
+                               PROTECT(state_of(0))};
+  SEXP generator = new_generator(SOBOL.r_class, FIELD_NAMES, values, FIELDS);
   UNPROTECT(7);
   return generator;
 }
@@ -141,17 +212,25 @@ SEXP sobol_points_call(SEXP n, SEXP dimension, SEXP scrambling, SEXP seed, SEXP 
   const int d = sobol_dimension_argument(dimension, set);
   const int mode = scrambling_argument(scrambling);
   double given = seed_argument(seed, mode);
-  const int count = count_argument(n, SOBOL_POINTS);
+  const int count = count_argument(n, SOBOL_POINTS, "n");
   const bool transform = flag_argument(normal, "normal");
-  SEXP points = PROTECT(new_points(count, d));
   warn_if_unbalanced(mode, count, 0);
+  SEXP points = PROTECT(new_points(count, d));
   if (ISNAN(given) && mode != 0) given = drawn_seed();
   int* directions = reinterpret_cast<int*>(R_alloc(static_cast<std::size_t>(d) * MAX_BITS, sizeof(int)));
   int* start = reinterpret_cast<int*>(R_alloc(d, sizeof(int)));
-  start_sobol(d, mode, given, set, directions, start);
-  fill_sobol(REAL(points), count, d, directions, start, 0, transform);
+  int* running = reinterpret_cast<int*>(R_alloc(d, sizeof(int)));
+  build_sobol(d, mode, given, set, directions, start);
+  fill_sobol(REAL(points), count, 0, SobolIntegers{d, directions, start}, transform, running,
+             check_interrupt);
   UNPROTECT(1);
   return points;
+}
+
+SEXP net_block_call(SEXP n, SEXP first) {
+  const double count = whole_argument(n, "n", 0, SOBOL_POINTS);
+  const double from = whole_argument(first, "first", 0, SOBOL_POINTS);
+  return Rf_ScalarLogical(is_net_block(static_cast<std::int64_t>(count), static_cast<std::int64_t>(from)));
 }
 
 }  // namespace rinterface

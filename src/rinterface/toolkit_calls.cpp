@@ -1,14 +1,15 @@
 // The entries of the randomised-QMC toolkit: discrepancies, scaling to
-// bounds, replicate summaries, independent streams.
+// bounds, replicate summaries; and the facts the R functions ask for.
 #include <cmath>
 #include <cstring>
 
 #include "discrepancy/discrepancy.h"
+#include "halton/halton.h"
 #include "rinterface/arguments.h"
 #include "rinterface/calls.h"
 #include "rinterface/generators.h"
-#include "rinterface/seeds.h"
-#include "random/split_mix.h"
+#include "sobol/direction_sets.h"
+#include "sobol/sobol_state.h"
 
 namespace lodiseq {
 namespace rinterface {
@@ -56,9 +57,41 @@ double compensated_sum(const double* v, R_xlen_t n) {
   return sum + compensation;
 }
 
-void check_interrupt() { R_CheckUserInterrupt(); }
+// The mean and the standard error of the mean of v[i] * scale.
+struct Summary {
+  double mean, std_error;
+};
+Summary summarise(const double* v, R_xlen_t n, double scale, double* scratch) {
+  const double* x = v;
+  if (scale != 1.0) {
+    for (R_xlen_t i = 0; i < n; ++i) scratch[i] = v[i] * scale;
+    x = scratch;
+  }
+  const double mean = compensated_sum(x, n) / static_cast<double>(n);
+  for (R_xlen_t i = 0; i < n; ++i) scratch[i] = (x[i] - mean) * (x[i] - mean);
+  const double se = n > 1 ? std::sqrt(compensated_sum(scratch, n) / static_cast<double>(n - 1) /
+                                      static_cast<double>(n))
+                          : NA_REAL;
+  return Summary{mean, se};
+}
 
 constexpr const char* DISCREPANCY_NAMES[] = {"CD", "WD", "MD", "L2-star"};
+
+// u in [0, 1] to [lower, upper], and back. A box wider than the largest
+// double (lower near -1e308, upper near 1e308) is worked in halves, exact
+// too, and the result kept within the bounds, which rounding could pass.
+double to_box(double u, double lower, double upper) {
+  const double width = upper - lower;
+  if (std::isfinite(width)) return lower + u * width;
+  const double half = lower / 2 + u * (upper / 2 - lower / 2);
+  return std::fmin(std::fmax(half * 2, lower), upper);
+}
+
+double to_unit(double x, double lower, double upper) {
+  const double width = upper - lower;
+  if (std::isfinite(width)) return (x - lower) / width;
+  return std::fmin(std::fmax((x / 2 - lower / 2) / (upper / 2 - lower / 2), 0.0), 1.0);
+}
 
 }  // namespace
 
@@ -123,8 +156,7 @@ SEXP scale_call(SEXP x, SEXP lower, SEXP upper, SEXP reverse) {
   double* out = REAL(result);
   for (R_xlen_t i = 0; i < XLENGTH(p.values); ++i) {
     const int k = static_cast<int>(i / p.n);
-    const double width = upper_of(k) - lower_of(k);
-    out[i] = back ? (v[i] - lower_of(k)) / width : lower_of(k) + v[i] * width;
+    out[i] = back ? to_unit(v[i], lower_of(k), upper_of(k)) : to_box(v[i], lower_of(k), upper_of(k));
   }
   Rf_setAttrib(result, R_DimNamesSymbol, Rf_getAttrib(x, R_DimNamesSymbol));
   UNPROTECT(4);
@@ -135,65 +167,46 @@ SEXP summary_call(SEXP values) {
   if (TYPEOF(values) != REALSXP || XLENGTH(values) < 1) fail("`values` must be doubles.");
   const R_xlen_t n = XLENGTH(values);
   const double* v = REAL(values);
-  const double mean = compensated_sum(v, n) / static_cast<double>(n);
-  double* squares = reinterpret_cast<double*>(R_alloc(n, sizeof(double)));
-  for (R_xlen_t i = 0; i < n; ++i) squares[i] = (v[i] - mean) * (v[i] - mean);
-  const double se = n > 1 ? std::sqrt(compensated_sum(squares, n) / static_cast<double>(n - 1) /
-                                      static_cast<double>(n))
-                          : NA_REAL;
+  double* scratch = reinterpret_cast<double*>(R_alloc(n, sizeof(double)));
+  Summary s = summarise(v, n, 1.0, scratch);
+  if (!(std::isfinite(s.mean) && (n == 1 || std::isfinite(s.std_error)))) {
+    // Finite values whose sum or squares overflow: the same sums on the
+    // values scaled by a power of two (exact, but for values so small that
+    // they cannot matter beside the large ones), scaled back.
+    double largest = 0.0;
+    for (R_xlen_t i = 0; i < n; ++i) largest = std::fmax(largest, std::fabs(v[i]));
+    if (!std::isfinite(largest)) fail("`values` must be finite.");
+    const int exponent = std::ilogb(largest) + 2;
+    s = summarise(v, n, std::ldexp(1.0, -exponent), scratch);
+    s.mean = std::ldexp(s.mean, exponent);
+    s.std_error = std::ldexp(s.std_error, exponent);
+    if (!std::isfinite(s.mean) || (n > 1 && !std::isfinite(s.std_error))) {
+      fail("The mean of the values or its standard error (from values up to %g) cannot be "
+           "represented as a double.", largest);
+    }
+  }
   SEXP result = Rf_allocVector(REALSXP, 2);
-  REAL(result)[0] = mean;
-  REAL(result)[1] = se;
+  REAL(result)[0] = s.mean;
+  REAL(result)[1] = s.std_error;
   return result;
 }
 
-SEXP scrambles_call(SEXP generator, SEXP count) {
-  const GeneratorKind& kind = kind_of(generator);
-  const int replicates = static_cast<int>(whole_argument(count, "count", 1, 1e7));
-  SEXP info = PROTECT(kind.info(generator));
-  SEXP seed = VECTOR_ELT(info, 3);
-  if (ISNAN(REAL(seed)[0])) {
-    fail("`generator` is not scrambled: an unscrambled sequence has only one, and no scrambles to "
-         "draw from it.");
+SEXP limits_call() {
+  static const char* const names[] = {"direction_sets", "sobol_dimensions", "sobol_points",
+                                      "halton_dimension", "halton_points"};
+  SEXP sets = PROTECT(Rf_allocVector(STRSXP, DIRECTION_SETS));
+  SEXP dimensions = PROTECT(Rf_allocVector(REALSXP, DIRECTION_SETS));
+  for (int i = 0; i < DIRECTION_SETS; ++i) {
+    SET_STRING_ELT(sets, i, Rf_mkChar(direction_set_name(static_cast<DirectionSet>(i))));
+    REAL(dimensions)[i] = max_dimension(static_cast<DirectionSet>(i));
   }
-  // Replicate r's seed: 53 bits of SplitMix64's output on the seed's key plus
-  // r times its increment, so that the seeds of two generators' scrambles do
-  // not run into each other as consecutive seeds would.
-  SEXP seeds = PROTECT(Rf_allocVector(REALSXP, replicates));
-  const std::uint64_t key = seed_key(REAL(seed)[0]);
-  for (int r = 0; r < replicates; ++r) {
-    const std::uint64_t z = split_mix(split_mix(key) + 0x9E3779B97F4A7C15ull * (r + 1));
-    REAL(seeds)[r] = static_cast<double>(z >> 11);
-  }
-  SET_VECTOR_ELT(info, 3, seeds);
-  UNPROTECT(2);
-  return info;
-}
-
-SEXP split_call(SEXP generator, SEXP blocks, SEXP size) {
-  const GeneratorKind& kind = kind_of(generator);
-  const int count = static_cast<int>(whole_argument(blocks, "blocks", 1, 1e7));
-  const int each = count_argument(size, 2147483647.0);
-  SEXP info = PROTECT(kind.info(generator));
-  const double left = REAL(VECTOR_ELT(info, 5))[0];
-  if (static_cast<double>(count) * each > left) {
-    fail("`blocks` times `size` (%.0f) is more than the generator has left (%.0f).",
-         static_cast<double>(count) * each, left);
-  }
-  SEXP parts = PROTECT(Rf_allocVector(VECSXP, count));
-  for (int b = 0; b < count; ++b) {
-    SEXP part = PROTECT(kind.clone(generator));
-    double to_skip = static_cast<double>(b) * each;
-    while (to_skip > 0) {  // skips of at most 2^31 - 1 at a time
-      const int step = to_skip > 2147483647.0 ? 2147483647 : static_cast<int>(to_skip);
-      kind.skip(part, step);
-      to_skip -= step;
-    }
-    SET_VECTOR_ELT(parts, b, part);
-    UNPROTECT(1);
-  }
-  UNPROTECT(2);
-  return parts;
+  Rf_setAttrib(dimensions, R_NamesSymbol, sets);
+  const SEXP values[] = {sets, dimensions, PROTECT(Rf_ScalarReal(SOBOL_POINTS)),
+                         PROTECT(Rf_ScalarReal(MAX_HALTON_DIMENSION)),
+                         PROTECT(Rf_ScalarReal(static_cast<double>(HALTON_LAST_INDEX) + 1.0))};
+  SEXP list = named_list(5, names, values);
+  UNPROTECT(5);
+  return list;
 }
 
 }  // namespace rinterface

@@ -43,6 +43,11 @@ InitialNumbers from_2008(int dimension) {
 
 }  // namespace
 
+const char* direction_set_name(DirectionSet set) {
+  static const char* const names[DIRECTION_SETS] = {"joe-kuo-2003", "joe-kuo-2008"};
+  return names[static_cast<int>(set)];
+}
+
 InitialNumbers initial_numbers(DirectionSet set, int dimension) {
   return set == DirectionSet::JOE_KUO_2008 ? from_2008(dimension) : from_2003(dimension);
 }

@@ -9,6 +9,10 @@
 namespace lodiseq {
 
 enum class DirectionSet : int { JOE_KUO_2003 = 0, JOE_KUO_2008 = 1 };
+constexpr int DIRECTION_SETS = 2;
+
+// The set's name, as the R functions take it: "joe-kuo-2003", "joe-kuo-2008".
+const char* direction_set_name(DirectionSet set);
 
 constexpr int LARGEST_DEGREE = joe_kuo_2008::MAX_DEGREE;  // of either set
 

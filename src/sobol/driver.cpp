@@ -1,29 +1,20 @@
 #include <cstddef>
-#include <cstdint>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "normal/inverse_normal.h"
+#include "sobol/gray_run.h"
 #include "sobol/step.h"
 
 namespace lodiseq {
 
 namespace {
 
-// Points whose direction columns are found once for all coordinates; each
-// coordinate then runs through the block on its own, writing one stretch of
-// its output column.
-constexpr int BLOCK = 4096;
 // Outputs beyond this size go around the caches when the processor can.
 constexpr double STREAMING_BYTES = 32.0 * 1024 * 1024;
 
 inline bool power_of_two(int scale) { return scale > 0 && (scale & (scale - 1)) == 0; }
 
-// One coordinate through m steps. Each coordinate's sequence depends only on
-// its own running value and the shared counter, so the output is filled
-// column by column, identical to stepping point by point.
+// One coordinate through m steps of a block, writing one stretch of its
+// output column.
 struct Coordinate {
   const int* directions;        // its MAX_BITS direction integers
   const unsigned char* column;  // 0-based direction column of each step
@@ -40,30 +31,9 @@ struct Coordinate {
     // running integer can stay in a register.
     const double product = value * scale;
     if (!integer_behind(product)) return not_a_point(out, m);
-    int x = static_cast<int>(product);
-    int i = 0;
-#if defined(__SSE2__)
-    if (streaming) {
-      // An output far larger than the caches is written past them, without
-      // reading each line in first: two values at a time, 16-byte aligned.
-      if ((reinterpret_cast<std::uintptr_t>(out) & 15u) != 0 && m > 0) {
-        x ^= directions[column[0]];
-        out[0] = static_cast<double>(x) * reciprocal;
-        i = 1;
-      }
-      for (; i + 1 < m; i += 2) {
-        x ^= directions[column[i]];
-        const double a = static_cast<double>(x) * reciprocal;
-        x ^= directions[column[i + 1]];
-        const double b = static_cast<double>(x) * reciprocal;
-        _mm_stream_pd(out + i, _mm_set_pd(b, a));
-      }
-    }
-#endif
-    for (; i < m; ++i) {
-      x ^= directions[column[i]];
-      out[i] = static_cast<double>(x) * reciprocal;
-    }
+    const double r = reciprocal;
+    const int x = gray_run(out, m, static_cast<int>(product), directions, column,
+                           [r](int v) { return static_cast<double>(v) * r; }, streaming);
     return static_cast<double>(x) * reciprocal;
   }
 
@@ -126,13 +96,11 @@ void generate_sobol(double* points, std::ptrdiff_t rows, int npoints, int dimens
   coordinate.exact = power_of_two(*sobol.scale);
   coordinate.streaming =
       static_cast<double>(npoints) * dimension * sizeof(double) > STREAMING_BYTES;
-  unsigned char column[BLOCK];
+  unsigned char column[GRAY_BLOCK];
   coordinate.column = column;
-  for (int first = 0; first < valid; first += BLOCK) {
-    const int m = valid - first < BLOCK ? valid - first : BLOCK;
-    for (int i = 0; i < m; ++i) {
-      column[i] = static_cast<unsigned char>(gray_code_column(counter + first + i) - 1);
-    }
+  for (int first = 0; first < valid; first += GRAY_BLOCK) {
+    const int m = valid - first < GRAY_BLOCK ? valid - first : GRAY_BLOCK;
+    gray_columns(static_cast<std::int64_t>(counter) + first, m, column);
     for (int j = 0; j < dimension; ++j) {
       int directions[MAX_BITS];
       for (int k = 0; k < MAX_BITS; ++k) directions[k] = sobol.directions[j + k * stride];
@@ -142,9 +110,7 @@ void generate_sobol(double* points, std::ptrdiff_t rows, int npoints, int dimens
                                  : coordinate.uniform(out, m, sobol.state[j]);
     }
   }
-#if defined(__SSE2__)
-  if (coordinate.streaming) _mm_sfence();
-#endif
+  end_streaming(coordinate.streaming);
   if (valid < npoints) {
     for (int j = 0; j < dimension; ++j) {
       Coordinate::not_a_point(points + j * rows + valid, npoints - valid);

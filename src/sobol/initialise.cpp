@@ -1,7 +1,5 @@
 #include "sobol/initialise.h"
 
-#include <cstddef>
-
 #include "sobol/directions.h"
 #include "sobol/scramble.h"
 #include "sobol/uniform.h"
@@ -12,7 +10,7 @@ namespace {
 
 enum Scrambling { NONE = 0, OWEN = 1, FAURE_TEZUKA = 2, OWEN_FAURE_TEZUKA = 3 };
 
-// Row j of the caller's column-major directions matrix.
+// Row j of a column-major directions matrix.
 struct DirectionRow {
   int* first;
   std::ptrdiff_t stride;
@@ -26,35 +24,20 @@ struct DirectionRow {
 
 }  // namespace
 
-void initialise_sobol(int dimension, const SobolState& sobol, int scrambling, int* seed,
-                      DirectionSet set) {
-  *sobol.counter = 0;
-  if (scrambling < NONE || scrambling > OWEN_FAURE_TEZUKA) {
-    // No mode is selected: directions and scale stay as the caller left them,
-    // and a NaN start makes every later point visibly invalid.
-    for (int j = 0; j < dimension; ++j) sobol.state[j] = NOT_A_POINT;
-    return;
-  }
+void start_sobol_integers(int dimension, std::ptrdiff_t stride, int* directions, int* start,
+                          int scrambling, int* seed, DirectionSet set) {
   const bool lower = scrambling == OWEN || scrambling == OWEN_FAURE_TEZUKA;
   const bool upper = scrambling == FAURE_TEZUKA || scrambling == OWEN_FAURE_TEZUKA;
-  const int largest = max_dimension(set);
-  const int tabled = dimension < largest ? dimension : largest;
-  const auto row = [&](int j) {
-    return DirectionRow{sobol.directions + j, static_cast<std::ptrdiff_t>(dimension)};
-  };
-
+  const auto row = [&](int j) { return DirectionRow{directions + j, stride}; };
   // Everything is local to the call, one coordinate at a time, so scrambled
   // initialisations on distinct arrays may run concurrently. The lower
   // stage draws coordinate by coordinate; the upper matrix is drawn after
-  // all of them, so in mode 3 it needs a second pass. Until the end, the
-  // caller's state holds each start's integer (below 2^30, so exact in a
-  // double) rather than the point.
-  double* const start = sobol.state;
-  if (lower && tabled > 0) {
+  // all of them, so in mode 3 it needs a second pass.
+  if (lower && dimension > 0) {
     int reduced = reduced_seed(*seed);
     LowerBits bits;
-    for (int first = 0; first < tabled; first += LOWER_LANES) {
-      const int count = tabled - first < LOWER_LANES ? tabled - first : LOWER_LANES;
+    for (int first = 0; first < dimension; first += LOWER_LANES) {
+      const int count = dimension - first < LOWER_LANES ? dimension - first : LOWER_LANES;
       reduced = draw_lower_bits(reduced, count, bits);
       for (int t = 0; t < count; ++t) {
         int v[MAX_BITS];
@@ -65,7 +48,7 @@ void initialise_sobol(int dimension, const SobolState& sobol, int scrambling, in
     }
     *seed = reduced;
   } else {
-    for (int j = 0; j < tabled; ++j) {
+    for (int j = 0; j < dimension; ++j) {
       int v[MAX_BITS];
       unscrambled_directions(j + 1, v, set);
       row(j).store(v);
@@ -75,19 +58,34 @@ void initialise_sobol(int dimension, const SobolState& sobol, int scrambling, in
   if (upper) {
     UpperScrambling matrix;
     draw_upper_scrambling(seed, matrix);
-    for (int j = 0; j < tabled; ++j) {
+    for (int j = 0; j < dimension; ++j) {
       int w[MAX_BITS];
       row(j).load(w);
-      start[j] = static_cast<int>(start[j]) ^ scramble_upper(matrix, w);
+      start[j] ^= scramble_upper(matrix, w);
       row(j).store(w);
     }
   }
+}
+
+void initialise_sobol(int dimension, const SobolState& sobol, int scrambling, int* seed) {
+  *sobol.counter = 0;
+  if (scrambling < NONE || scrambling > OWEN_FAURE_TEZUKA) {
+    // No mode is selected: directions and scale stay as the caller left them,
+    // and a NaN start makes every later point visibly invalid.
+    for (int j = 0; j < dimension; ++j) sobol.state[j] = NOT_A_POINT;
+    return;
+  }
+  const int tabled = dimension < MAX_DIMENSION ? dimension : MAX_DIMENSION;
+  int start[MAX_DIMENSION];
+  const std::ptrdiff_t stride = dimension;
+  start_sobol_integers(tabled, stride, sobol.directions, start, scrambling, seed,
+                       DirectionSet::JOE_KUO_2003);
   *sobol.scale = SOBOL_SCALE;
   const double reciprocal = 1.0 / static_cast<double>(SOBOL_SCALE);
   for (int j = 0; j < tabled; ++j) sobol.state[j] = start[j] * reciprocal;
   for (int j = tabled; j < dimension; ++j) {
     const int zero[MAX_BITS] = {};
-    row(j).store(zero);
+    DirectionRow{sobol.directions + j, stride}.store(zero);
     sobol.state[j] = NOT_A_POINT;
   }
 }

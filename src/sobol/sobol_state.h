@@ -14,6 +14,9 @@ constexpr int SOBOL_SCALE = 1 << MAX_BITS;
 // last counter with a column left is 2^30 - 2, so a sequence yields at most
 // 2^30 - 1 points after its initialisation.
 constexpr int LAST_STEP_COUNTER = SOBOL_SCALE - 2;
+// A sequence that starts at index 0, as the R functions' do, has one point
+// more: indices 0 .. 2^30 - 1.
+constexpr int SOBOL_POINTS = SOBOL_SCALE;
 
 // What a coordinate holds when it has no valid point to show.
 constexpr double NOT_A_POINT = std::numeric_limits<double>::quiet_NaN();

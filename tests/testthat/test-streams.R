@@ -12,7 +12,7 @@ test_that("split blocks are one sequential draw, and nets when aligned", {
   g <- sobol_generator(2)
   expect_error(qmc_split(g, 3, 2^29), "`blocks` times `size` \\(1610612736\\) is more than the generator has left")
   expect_error(qmc_split(g, 0, 4), "`blocks` must be a single whole number from 1")
-  expect_error(qmc_split(g, 2, -1), "`n` must be")
+  expect_error(qmc_split(g, 2, -1), "`size` must be")
   expect_error(qmc_split(list(), 2, 2), "`generator` must be a generator")
 })
 
