@@ -39,7 +39,7 @@ RTEST = NOT_CRAN=true Rscript -e 'testthat::test_dir("tests/testthat", package =
 
 .PHONY: all setup setup-r setup-check setup-cpp setup-clang setup-cross setup-valgrind \
         install demo figure test check-docs test-cpp test-r test-r-native check \
-        reliability check-sanitize fuzz fuzz-corpus check-aarch64 check-valgrind \
+        reliability check-sanitize check-sanitize-r fuzz fuzz-corpus check-aarch64 check-valgrind \
         setup-windows windows setup-bench bench clean
 
 all: install
@@ -133,7 +133,7 @@ check: setup-r setup-check $(TARBALL)
 
 # Sanitizers, fuzzing, another processor and valgrind: no input may crash,
 # hang, touch memory it does not own or give other bits elsewhere.
-reliability: check-sanitize fuzz check-aarch64 check-valgrind
+reliability: check-sanitize check-sanitize-r fuzz check-aarch64 check-valgrind
 
 # The library and the C++ tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then the concurrency test under ThreadSanitizer.
@@ -150,6 +150,21 @@ check-sanitize: setup-clang
 	  -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread
 	cmake --build build/tsan -j2 --target api_tests
 	TSAN_OPTIONS=halt_on_error=1 build/tsan/api_tests --gtest_filter='Concurrency.*'
+
+# The package built with AddressSanitizer and UndefinedBehaviorSanitizer by
+# R's own compiler, and the whole R suite (hostile input, callbacks and
+# interrupts included) run against it; R itself is not instrumented, so
+# the sanitizers' runtime is preloaded. A use after free, an access out of
+# bounds or undefined behaviour stops the run. (R keeps memory until it
+# exits by design: leaks are not checked here but under valgrind.)
+R_CXX = $(firstword $(shell R CMD config CXX17))
+check-sanitize-r: setup-r $(TARBALL)
+	rm -rf build/lib-asan && mkdir -p build/lib-asan
+	printf 'CXX17FLAGS = %s\nLDFLAGS = %s\n' "$(SANITIZE_FLAGS)" "$(SANITIZERS)" > build/asan.mk
+	R_MAKEVARS_USER=$(CURDIR)/build/asan.mk R CMD INSTALL --no-test-load --library=build/lib-asan $(TARBALL)
+	LD_PRELOAD=$$($(R_CXX) -print-file-name=libasan.so) \
+	  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  R_LIBS=$(CURDIR)/build/lib-asan $(RTEST)
 
 # Every harness for FUZZ_SECONDS, from the seed corpus in tests/fuzz/corpus;
 # what it finds is kept in build/fuzz/findings.

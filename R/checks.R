@@ -81,4 +81,4 @@ check_finite_vector <- function(x, name, length = NULL) {
   as.double(x)
 }
 
-generator_dimension <- function(generator) .Call(C_info, generator)$dimension
+generator_dimension <- function(generator) .Call(C_info, generator, "generator")$dimension

@@ -28,6 +28,7 @@ describe <- function(x) {
   }
   if (is.character(x)) return(encodeString(x, quote = "\""))
   if (is.numeric(x) || is.logical(x)) return(format(x, digits = 15))
+  if (is.complex(x) || is.raw(x)) return(paste(deparse(x), collapse = ""))
   if (is.list(x)) return("a list of length 1")
   sprintf("%s of length 1", a(type))
 }

@@ -75,7 +75,7 @@ qmc_integrate <- function(f, dimension, n, replicates = 30, sequence = "sobol",
     }
     halton_generator(dimension, scrambling, seed)
   }
-  info <- .Call(C_info, base)
+  info <- .Call(C_info, base, "generator")
   if (info$scrambling == "none") {
     argument_error("scrambling", scrambling, "a scrambling: replicates need random points")
   }
@@ -127,7 +127,9 @@ replicate_value <- function(r, base, n, normal, f, ...) {
   while (done < n) {
     rows <- min(block, n - done)
     x <- qmc_draw(generator, rows, normal = normal)
-    y <- f(x, ...)
+    y <- tryCatch(f(x, ...), error = function(e) {
+      abort("`f` stopped with an error in replicate ", r, ": ", conditionMessage(e))
+    })
     if (!is.numeric(y) || length(y) != rows) {
       abort("`f` must return one number per row of its points; in replicate ", r, " it returned ",
             describe(y), " for ", rows, " rows.")
@@ -146,6 +148,8 @@ replicate_value <- function(r, base, n, normal, f, ...) {
 #' @rdname qmc_integrate
 #' @export
 format.lodiseq_integral <- function(x, digits = 6, ...) {
+  check_integral(x, "x")
+  digits <- check_whole_r(digits, "digits", 1, 22)
   s <- x$settings
   kind <- if (s$sequence == "sobol") "Sobol" else "Halton"
   scheme <- paste(c(s$scrambling, s$directions), collapse = ", ")
@@ -162,6 +166,7 @@ format.lodiseq_integral <- function(x, digits = 6, ...) {
 #' @rdname qmc_integrate
 #' @export
 print.lodiseq_integral <- function(x, ...) {
+  check_integral(x, "x")
   cat(format(x, ...), sep = "\n")
   invisible(x)
 }
@@ -169,6 +174,7 @@ print.lodiseq_integral <- function(x, ...) {
 #' @rdname qmc_integrate
 #' @export
 summary.lodiseq_integral <- function(object, ...) {
+  check_integral(object, "object")
   structure(list(estimate = object$estimate, std_error = object$std_error,
                  conf_int = object$conf_int, level = object$level,
                  relative_error = object$std_error / abs(object$estimate),
@@ -179,6 +185,7 @@ summary.lodiseq_integral <- function(object, ...) {
 
 #' @export
 print.summary.lodiseq_integral <- function(x, ...) {
+  check_integral(x, "x", summary = TRUE)
   s <- x$settings
   cat("Randomised quasi-Monte Carlo integration\n")
   cat(sprintf("  estimate:        %s\n", format(x$estimate, digits = 10)))
@@ -192,5 +199,32 @@ print.summary.lodiseq_integral <- function(x, ...) {
               as.integer(s$replicates), format(s$n, scientific = FALSE), s$sequence,
               paste(c(s$scrambling, s$directions), collapse = ", "),
               as.integer(s$dimension), s$normal, format(s$seed, scientific = FALSE)))
+  invisible(x)
+}
+
+# A result of qmc_integrate() (or its summary) as the methods need it: a
+# hand-edited or damaged one is refused with the part that is wrong.
+check_integral <- function(x, name, summary = FALSE) {
+  number <- function(v) is.numeric(v) && length(v) == 1L
+  settings <- if (is.list(x)) x$settings
+  wrong <- if (!is.list(x)) "it is not a list"
+    else if (!number(x$estimate) || !number(x$std_error)) "its estimate and std_error must be numbers"
+    else if (!is.numeric(x$conf_int) || length(x$conf_int) != 2L) "its conf_int must be two numbers"
+    else if (!number(x$level)) "its level must be a number"
+    else if (!summary && !is.numeric(x$replicate_values)) "its replicate_values must be numbers"
+    else if (summary && (!is.numeric(x$replicates) || !number(x$relative_error)))
+      "its replicates and relative_error must be numbers"
+    else if (!is.list(settings) || !all(c("dimension", "n", "replicates", "sequence", "scrambling",
+                                          "seed", "normal") %in% names(settings)))
+      "its settings must be the list qmc_integrate() made"
+    else if (!number(settings$dimension) || !number(settings$n) || !number(settings$replicates) ||
+             !number(settings$seed) || !(identical(settings$normal, TRUE) || identical(settings$normal, FALSE)) ||
+             !is.character(settings$sequence) || length(settings$sequence) != 1L ||
+             !is.character(settings$scrambling) || length(settings$scrambling) != 1L ||
+             !(is.null(settings$directions) || (is.character(settings$directions) && length(settings$directions) == 1L)))
+      "one of its settings is not of the kind qmc_integrate() records"
+  if (!is.null(wrong)) {
+    abort("`", name, "` is not a result of qmc_integrate() as it made it: ", wrong, ".")
+  }
   invisible(x)
 }

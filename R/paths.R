@@ -47,9 +47,10 @@ qmc_mvnorm <- function(generator, n, mean, sigma) {
   d <- length(mean)
   if (!is.matrix(sigma) || !is.numeric(sigma) || !identical(dim(sigma), c(d, d)) ||
       !all(is.finite(sigma)) || !isSymmetric(unname(sigma))) {
-    argument_error("sigma", sigma, sprintf("a symmetric %d x %d matrix of finite numbers", d, d))
+    argument_error("sigma", sigma, sprintf("a symmetric %d x %d matrix of finite numbers, as `mean` has length %d",
+                                           d, d, d))
   }
-  check_dimension_of(generator, d, "length(mean)")
+  check_dimension_of(generator, d, "`mean` has length")
   factor <- covariance_factor(sigma)
   z <- qmc_draw(generator, n, normal = TRUE)
   z %*% t(factor) + rep(mean, each = nrow(z))
@@ -59,7 +60,7 @@ qmc_mvnorm <- function(generator, n, mean, sigma) {
 #' @export
 qmc_brownian <- function(generator, n, times, method = "bridge") {
   factor <- brownian_matrix(times, method)
-  check_dimension_of(generator, length(times), "length(times)")
+  check_dimension_of(generator, length(times), "`times` has length")
   qmc_draw(generator, n, normal = TRUE) %*% t(factor)
 }
 
@@ -80,8 +81,11 @@ brownian_matrix <- function(times, method = "bridge") {
       a
     },
     pca = {
-      e <- eigen(outer(times, times, pmin), symmetric = TRUE)
-      e$vectors %*% diag(sqrt(pmax(e$values, 0)), m)
+      # Times beyond 1e150 would overflow the eigen-decomposition's sums of
+      # squares: those are decomposed in units of the last time.
+      unit <- if (times[m] > 1e150) times[m] else 1
+      e <- eigen(outer(times, times, pmin) / unit, symmetric = TRUE)
+      e$vectors %*% diag(sqrt(pmax(e$values, 0)) * sqrt(unit), m)
     },
     bridge = {
       # Row i: W(t_i) as a combination of the coordinates. The end first, then
@@ -103,7 +107,11 @@ brownian_matrix <- function(times, method = "bridge") {
         span <- times[r] - tl
         k <- k + 1
         a[i, ] <- (times[r] - times[i]) / span * row_of(l) + (times[i] - tl) / span * a[r, ]
-        a[i, k] <- sqrt((times[i] - tl) * (times[r] - times[i]) / span)
+        # The variance of the midpoint given the ends; for times so large
+        # that the product overflows, divided by the span first.
+        left <- times[i] - tl
+        right <- times[r] - times[i]
+        a[i, k] <- if (is.finite(left * right)) sqrt(left * right / span) else sqrt(left / span * right)
         queue <- c(queue, list(c(l, i), c(i, r)))
       }
       a
@@ -125,6 +133,7 @@ covariance_factor <- function(sigma) {
 
 check_dimension_of <- function(generator, d, what) {
   if (generator_dimension(generator) != d) {
-    abort("`generator` has ", generator_dimension(generator), " dimensions; ", what, " is ", d, ".")
+    abort("`generator` has ", generator_dimension(generator), " dimensions, but ", what, " ", d,
+          ": they must agree.")
   }
 }

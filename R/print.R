@@ -3,13 +3,13 @@
 format.lodiseq_generator <- function(x, ...) {
   # A value of class "lodiseq_generator" that is no generator of a known
   # kind: the native layer says so.
-  .Call(C_info, x)
+  .Call(C_info, x, "x")
 }
 
 #' @rdname generators
 #' @export
 format.lodiseq_sobol <- function(x, ...) {
-  info <- .Call(C_info, x)
+  info <- .Call(C_info, x, "x")
   generator_lines("Sobol", info, c(
     paste0("  scrambling:  ", info$scrambling),
     seed_line(info$seed),
@@ -19,7 +19,7 @@ format.lodiseq_sobol <- function(x, ...) {
 #' @rdname generators
 #' @export
 format.lodiseq_halton <- function(x, ...) {
-  info <- .Call(C_info, x)
+  info <- .Call(C_info, x, "x")
   d <- info$dimension
   shown <- .Call(C_halton_bases, if (d > 6L) c(1:5, d) else seq_len(d))
   if (d > 6L) shown <- c(shown[1:5], "...", shown[6])
@@ -32,6 +32,7 @@ format.lodiseq_halton <- function(x, ...) {
 #' @rdname generators
 #' @export
 print.lodiseq_generator <- function(x, ...) {
+  .Call(C_info, x, "x")  # a generator, or a clear error
   cat(format(x, ...), sep = "\n")
   invisible(x)
 }

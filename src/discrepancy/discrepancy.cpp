@@ -3,16 +3,15 @@
 #include <cmath>
 
 #include "discrepancy/kernels.h"
-#include "normal/exact_arithmetic.h"
+#include "numerics/exact_arithmetic.h"
 #include "simd/cpu.h"
 #include "simd/quad.h"
 
 namespace lodiseq {
 
 // One row of a pair sum, as kernels.h's row_sum computes it.
-using RowSum = discrepancy_kernels::Compensated<double>(const double*, const double*, const double*,
-                                                        std::ptrdiff_t, int, std::ptrdiff_t,
-                                                        std::ptrdiff_t, std::ptrdiff_t);
+using RowSum = PairSum(const double*, const double*, const double*, std::ptrdiff_t, int,
+                       std::ptrdiff_t, std::ptrdiff_t, std::ptrdiff_t);
 
 // The rows four lanes in one AVX2 register (discrepancy_avx2.cpp): the same
 // values as row_sum<Quad, K>.
@@ -85,7 +84,7 @@ Compensated<double> pair_sum(const double* points, std::ptrdiff_t n, int d, cons
     const std::ptrdiff_t end = start + CHUNK < n ? start + CHUNK : n;
     for (std::ptrdiff_t i = 0; i + 1 < end; ++i) {
       const std::ptrdiff_t first = i + 1 > start ? i + 1 : start;
-      const Compensated<double> part = wide ? wide_row(x, p, own, stride, d, i, first, end)
+      const PairSum part = wide ? wide_row(x, p, own, stride, d, i, first, end)
                                             : row_sum<Quad, K>(x, p, own, stride, d, i, first, end);
       double e;
       exact::two_sum(rows[i], part.sum, rows[i], e);

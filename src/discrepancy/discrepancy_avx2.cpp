@@ -1,7 +1,8 @@
 // The discrepancies' pair sums four lanes in one AVX2 register, chosen at
 // run time: the kernels of kernels.h on a fourth lane type, the same bits.
 // Only this file is compiled for AVX2, and everything it defines beyond the
-// four row functions is a template on its own lane type or internal.
+// four row functions has internal linkage (the headers' unnamed
+// namespaces), so no code compiled here can stand in for portable code.
 #include <cstddef>
 
 #include "simd/cpu.h"
@@ -24,11 +25,10 @@ namespace lodiseq {
 
 using namespace discrepancy_kernels;
 
-#define LODISEQ_ROW(name, Kernel)                                                              \
-  Compensated<double> name(const double* x, const double* p, const double* own,               \
-                           std::ptrdiff_t n, int d, std::ptrdiff_t i, std::ptrdiff_t first,     \
-                           std::ptrdiff_t last) {                                               \
-    return row_sum<DoubleQuad, Kernel>(x, p, own, n, d, i, first, last);                       \
+#define LODISEQ_ROW(name, Kernel)                                                         \
+  PairSum name(const double* x, const double* p, const double* own, std::ptrdiff_t n, int d, \
+               std::ptrdiff_t i, std::ptrdiff_t first, std::ptrdiff_t last) {               \
+    return row_sum<DoubleQuad, Kernel>(x, p, own, n, d, i, first, last);                  \
   }
 LODISEQ_ROW(centred_row_avx2, Centred)
 LODISEQ_ROW(wrap_around_row_avx2, WrapAround)
@@ -51,11 +51,10 @@ LODISEQ_ROW(l2_star_row_avx2, L2Star)
 namespace lodiseq {
 
 // Never called where the processor has no AVX2.
-using discrepancy_kernels::Compensated;
-#define LODISEQ_ROW(name)                                                                 \
-  Compensated<double> name(const double*, const double*, const double*, std::ptrdiff_t, int, \
-                           std::ptrdiff_t, std::ptrdiff_t, std::ptrdiff_t) {                 \
-    return Compensated<double>();                                                         \
+#define LODISEQ_ROW(name)                                                                   \
+  PairSum name(const double*, const double*, const double*, std::ptrdiff_t, int, std::ptrdiff_t, \
+               std::ptrdiff_t, std::ptrdiff_t) {                                            \
+    return PairSum{0.0, 0.0};                                                               \
   }
 LODISEQ_ROW(centred_row_avx2)
 LODISEQ_ROW(wrap_around_row_avx2)

@@ -9,17 +9,28 @@
 // second four to the first, and then as (s0 + s1) + (s2 + s3). Two groups
 // of four in flight let one product's chain overlap the other's. Every sum
 // is compensated (Knuth's two-sum, lane by lane): a discrepancy is a small
-// difference of large sums, and plain sums would lose up to 1e-11 of it. Private to the discrepancy files; templates only, so that the AVX2
-// file shares no code with the others.
+// difference of large sums, and plain sums would lose up to 1e-11 of it.
+// Private to the discrepancy files, with internal linkage, so that the
+// AVX2 file shares no code with the others.
 #ifndef LODISEQ_DISCREPANCY_KERNELS_H
 #define LODISEQ_DISCREPANCY_KERNELS_H
 
 #include <cstddef>
 
-#include "normal/exact_arithmetic.h"
+#include "numerics/exact_arithmetic.h"
 
 namespace lodiseq {
+
+// A pair sum of one row and its rounding errors: what a row function of
+// another file returns (a plain type, the same in every file).
+struct PairSum {
+  double sum, error;
+};
+
 namespace discrepancy_kernels {
+// Internal linkage in every file that includes this (see
+// numerics/exact_arithmetic.h).
+namespace {
 
 // s + e, a sum and its rounding errors, for any lane type.
 template <class T>
@@ -72,7 +83,7 @@ constexpr std::ptrdiff_t CHUNK = 1024;
 // header gives. x, p and own are column-major with columns `n` apart; own
 // is each point's own part of the pair factor.
 template <class Q, class K>
-Compensated<double> row_sum(const double* x, const double* p, const double* own, std::ptrdiff_t n,
+PairSum row_sum(const double* x, const double* p, const double* own, std::ptrdiff_t n,
                             int d, std::ptrdiff_t i, std::ptrdiff_t first, std::ptrdiff_t last) {
   std::ptrdiff_t j = first;
   Compensated<Q> low, high;
@@ -117,9 +128,10 @@ Compensated<double> row_sum(const double* x, const double* p, const double* own,
     total.add(sums[r]);
     total.error = total.error + errors[r];
   }
-  return total;
+  return PairSum{total.sum, total.error};
 }
 
+}  // namespace
 }  // namespace discrepancy_kernels
 }  // namespace lodiseq
 

@@ -24,7 +24,7 @@ struct Tile {
 // Value budgets of a tile: uniform points are written in long stretches;
 // points that the normal transform reads back right after they are written
 // stay within the caches.
-constexpr std::int64_t UNIFORM_TILE_VALUES = 1 << 23;
+constexpr std::int64_t UNIFORM_TILE_VALUES = 1 << 22;
 constexpr std::int64_t NORMAL_TILE_VALUES = 1 << 17;
 
 // Rows of a tile: as many as the budget allows across all columns, but at

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "normal/double_bits.h"
-#include "normal/exact_arithmetic.h"
+#include "numerics/exact_arithmetic.h"
 
 namespace lodiseq {
 

@@ -57,7 +57,7 @@
 #include "simd/cpu.h"
 #include "simd/double_pair.h"
 #include "normal/double_bits.h"
-#include "normal/exact_arithmetic.h"
+#include "numerics/exact_arithmetic.h"
 #include "normal/expansion.h"
 #include "normal/log_kernel.h"
 #include "normal/log_table.h"

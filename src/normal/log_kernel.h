@@ -1,17 +1,19 @@
 // The batched fast path of the natural logarithm (log.cpp), as templates
 // over the lane type, so that the two-lane and four-lane batches round
-// every operation exactly as each other. Private to the logarithm's files;
-// everything here is a template or has internal linkage, so that the
-// four-lane file, compiled for a wider instruction set, shares no code with
-// the others.
+// every operation exactly as each other. Private to the logarithm's files,
+// with internal linkage, so that the four-lane file, compiled for a wider
+// instruction set, shares no code with the others.
 #ifndef LODISEQ_NORMAL_LOG_KERNEL_H
 #define LODISEQ_NORMAL_LOG_KERNEL_H
 
-#include "normal/exact_arithmetic.h"
+#include "numerics/exact_arithmetic.h"
 #include "normal/log_table.h"
 
 namespace lodiseq {
 namespace log_kernel {
+// Internal linkage in every file that includes this (see
+// numerics/exact_arithmetic.h).
+namespace {
 
 // (-1)^(k+1) / k, rounded to double.
 template <int k>
@@ -53,6 +55,7 @@ inline void fast_away_from_one(const AwayConstants<V>& K, V z, V m1, V c, V minu
   hi = u_hi;
 }
 
+}  // namespace
 }  // namespace log_kernel
 }  // namespace lodiseq
 

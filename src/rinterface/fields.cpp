@@ -5,27 +5,27 @@
 namespace lodiseq {
 namespace rinterface {
 
-void damaged(const char* what) { fail("`generator` is damaged: %s.", what); }
+void damaged(const char* argument, const char* what) { fail("`%s` is damaged: %s.", argument, what); }
 
-Snapshot read_fields(SEXP generator, const char* const names[], int count) {
+Snapshot read_fields(SEXP generator, const char* argument, const char* const names[], int count) {
   SEXP held = PROTECT(Rf_allocVector(VECSXP, count));
   for (int i = 0; i < count; ++i) {
     SEXP sym = Rf_install(names[i]);
     char what[96];
     if (!R_existsVarInFrame(generator, sym)) {
       std::snprintf(what, sizeof what, "its %s is missing", names[i]);
-      damaged(what);
+      damaged(argument, what);
     }
     // An active binding could answer differently each time it is read, and
     // a locked one could not be replaced at the end of a call: both are
     // refused before any work.
     if (R_BindingIsActive(sym, generator) || R_BindingIsLocked(sym, generator)) {
       std::snprintf(what, sizeof what, "its %s is an active or locked binding", names[i]);
-      damaged(what);
+      damaged(argument, what);
     }
     SET_VECTOR_ELT(held, i, Rf_findVarInFrame(generator, sym));
   }
-  return Snapshot{generator, held, names, count};
+  return Snapshot{generator, argument, held, names, count};
 }
 
 void check_unchanged(const Snapshot& snapshot) {
@@ -35,9 +35,9 @@ void check_unchanged(const Snapshot& snapshot) {
                        !R_BindingIsActive(sym, snapshot.generator) &&
                        !R_BindingIsLocked(sym, snapshot.generator);
     if (!bound || Rf_findVarInFrame(snapshot.generator, sym) != snapshot[i]) {
-      fail("`generator` was changed while this call worked on it (its %s, by code that ran "
-           "meanwhile); the call's result is discarded and the generator left as that code left it.",
-           snapshot.names[i]);
+      fail("`%s` was changed while this call worked on it (its %s, by code that ran meanwhile); "
+           "the call's result is discarded and the generator left as that code left it.",
+           snapshot.argument, snapshot.names[i]);
     }
   }
 }

@@ -16,22 +16,24 @@ namespace rinterface {
 
 struct Snapshot {
   SEXP generator;
+  const char* argument;  // the generator's name in messages
   SEXP held;  // the values read, in the order of `names`
   const char* const* names;
   int count;
   SEXP operator[](int i) const { return VECTOR_ELT(held, i); }
 };
 
-// Reads the named fields of `generator`. A missing field, an active or
-// locked binding stops the call ("`generator` is damaged: ..."). Leaves one
-// object protected, which the caller unprotects.
-Snapshot read_fields(SEXP generator, const char* const names[], int count);
+// Reads the named fields of `generator`, the argument named `argument`. A
+// missing field, an active or locked binding stops the call ("`generator`
+// is damaged: ..."). Leaves one object protected, which the caller
+// unprotects.
+Snapshot read_fields(SEXP generator, const char* argument, const char* const names[], int count);
 
 // Stops the call when any field no longer holds the value the snapshot read.
 void check_unchanged(const Snapshot& snapshot);
 
-// "`generator` is damaged: <what>."
-[[noreturn]] void damaged(const char* what);
+// "`<argument>` is damaged: <what>."
+[[noreturn]] void damaged(const char* argument, const char* what);
 
 // Checks of one field's value: a plain vector (no attributes, so no factor
 // or other classed value) of the type and length asked for.

@@ -17,13 +17,13 @@ const GeneratorKind* const KINDS[] = {&SOBOL, &HALTON};
 
 }  // namespace
 
-const GeneratorKind& kind_of(SEXP generator) {
+const GeneratorKind& kind_of(SEXP generator, const char* argument) {
   if (TYPEOF(generator) == ENVSXP) {
     for (const GeneratorKind* kind : KINDS) {
       if (Rf_inherits(generator, kind->r_class)) return *kind;
     }
   }
-  argument_error("generator", generator,
+  argument_error(argument, generator,
                  "a generator made by sobol_generator() or halton_generator()");
 }
 
@@ -67,7 +67,7 @@ bool valid_seed(SEXP seed, bool scrambled) {
 
 SEXP clone_call(SEXP generator) {
   const GeneratorKind& kind = kind_of(generator);
-  const Reading g = kind.read(generator);
+  const Reading g = kind.read(generator, "generator");
   SEXP copy = generator_at(kind, g.fields, g.position.next);
   UNPROTECT(1);
   return copy;
@@ -82,7 +82,7 @@ SEXP draw_call(SEXP generator, SEXP n, SEXP normal) {
 SEXP skip_call(SEXP generator, SEXP n) {
   const GeneratorKind& kind = kind_of(generator);
   const int count = count_argument(n, INT_MAX, "n");
-  const Reading g = kind.read(generator);
+  const Reading g = kind.read(generator, "generator");
   check_points_left(count, g.position.left());
   replace_field(generator, "state", PROTECT(kind.state_of(g.position.next + count)));
   UNPROTECT(2);
@@ -91,7 +91,7 @@ SEXP skip_call(SEXP generator, SEXP n) {
 
 SEXP reset_call(SEXP generator) {
   const GeneratorKind& kind = kind_of(generator);
-  kind.read(generator);
+  kind.read(generator, "generator");
   replace_field(generator, "state", PROTECT(kind.state_of(0)));
   UNPROTECT(2);
   return generator;
@@ -99,17 +99,22 @@ SEXP reset_call(SEXP generator) {
 
 SEXP position_call(SEXP generator) {
   const GeneratorKind& kind = kind_of(generator);
-  const Reading g = kind.read(generator);
+  const Reading g = kind.read(generator, "generator");
   UNPROTECT(1);
   return Rf_ScalarReal(static_cast<double>(g.position.next) + 1.0);
 }
 
-SEXP info_call(SEXP generator) { return kind_of(generator).info(generator); }
+SEXP info_call(SEXP generator, SEXP argument) {
+  const char* name = TYPEOF(argument) == STRSXP && XLENGTH(argument) == 1 && STRING_ELT(argument, 0) != NA_STRING
+                         ? CHAR(STRING_ELT(argument, 0))
+                         : "generator";
+  return kind_of(generator, name).info(generator, name);
+}
 
 SEXP scrambles_call(SEXP generator, SEXP count) {
   const GeneratorKind& kind = kind_of(generator);
   const int replicates = static_cast<int>(whole_argument(count, "count", 1, 1e7));
-  if (!kind.read(generator).scrambled) {
+  if (!kind.read(generator, "generator").scrambled) {
     fail("`generator` is not scrambled: an unscrambled sequence has only one, and no scrambles to "
          "draw from it.");
   }
@@ -122,7 +127,7 @@ SEXP scrambles_call(SEXP generator, SEXP count) {
 SEXP scramble_call(SEXP generator, SEXP replicate) {
   const GeneratorKind& kind = kind_of(generator);
   const double r = whole_argument(replicate, "replicate", 0, 0x1p53);
-  if (!kind.read(generator).scrambled) {
+  if (!kind.read(generator, "generator").scrambled) {
     fail("`generator` is not scrambled: replicates need random points.");
   }
   UNPROTECT(1);
@@ -133,7 +138,7 @@ SEXP split_call(SEXP generator, SEXP blocks, SEXP size) {
   const GeneratorKind& kind = kind_of(generator);
   const int count = static_cast<int>(whole_argument(blocks, "blocks", 1, 1e7));
   const int each = count_argument(size, INT_MAX, "size");
-  const Reading g = kind.read(generator);
+  const Reading g = kind.read(generator, "generator");
   const Position where = g.position;
   const double wanted = static_cast<double>(count) * each;
   if (wanted > static_cast<double>(where.left())) {

@@ -33,14 +33,14 @@ struct GeneratorKind {
   const char* const* field_names;
   int field_count;
   // Reads and checks every field (leaving one object protected).
-  Reading (*read)(SEXP generator);
+  Reading (*read)(SEXP generator, const char* argument);
   // The state field's value for a generator whose next index is `next`.
   SEXP (*state_of)(std::int64_t next);
   // n points from where the generator stands (n already checked), and the
   // generator moved on by n.
   SEXP (*draw)(SEXP generator, int n, bool normal);
   // A named list of what format() shows.
-  SEXP (*info)(SEXP generator);
+  SEXP (*info)(SEXP generator, const char* argument);
   // The generator of replicate r (r >= 1; 0 for the generator's own
   // scramble) at index 0, for a scrambled generator.
   SEXP (*scramble)(SEXP generator, std::int64_t r);
@@ -51,7 +51,7 @@ extern const GeneratorKind HALTON;
 
 // The kind of `generator`, by its S3 class; anything else stops with the
 // message for a value that is not a generator.
-const GeneratorKind& kind_of(SEXP generator);
+const GeneratorKind& kind_of(SEXP generator, const char* argument = "generator");
 
 // A generator of `kind` with the values of `snapshot`, but its state set to
 // `next`; returned unprotected.

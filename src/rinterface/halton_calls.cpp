@@ -31,34 +31,34 @@ struct Halton {
   int mode;
 };
 
-Halton read_halton(SEXP generator) {
+Halton read_halton(SEXP generator, const char* argument = "generator") {
   Halton g{};
-  g.reading.fields = read_fields(generator, FIELD_NAMES, FIELDS);
+  g.reading.fields = read_fields(generator, argument, FIELD_NAMES, FIELDS);
   const Snapshot& f = g.reading.fields;
   g.d = single_integer(f[DIMENSION]);
   if (g.d == NA_INTEGER || g.d < 1 || g.d > MAX_HALTON_DIMENSION) {
     char what[96];
     std::snprintf(what, sizeof what, "its dimension must be one integer from 1 to %d",
                   MAX_HALTON_DIMENSION);
-    damaged(what);
+    damaged(argument, what);
   }
   g.mode = single_integer(f[SCRAMBLING]);
   if (g.mode == NA_INTEGER || g.mode < 0 || g.mode > 1) {
-    damaged("its scrambling must be one integer, 0 or 1");
+    damaged(argument, "its scrambling must be one integer, 0 or 1");
   }
   if (!valid_seed(f[SEED], g.mode != 0)) {
-    damaged("its seed must be one number: NA when it is not scrambled, a whole number when it is");
+    damaged(argument, "its seed must be one number: NA when it is not scrambled, a whole number when it is");
   }
   const int last = single_integer(f[STATE]);
   if (last == NA_INTEGER || last < -1) {
-    damaged("its state must be one integer from -1 to 2147483647");
+    damaged(argument, "its state must be one integer from -1 to 2147483647");
   }
   g.reading.position = Position{static_cast<std::int64_t>(last) + 1, HALTON_POINTS};
   g.reading.scrambled = g.mode != 0;
   return g;
 }
 
-Reading read(SEXP generator) { return read_halton(generator).reading; }
+Reading read(SEXP generator, const char* argument) { return read_halton(generator, argument).reading; }
 
 SEXP state_of(std::int64_t next) { return Rf_ScalarInteger(static_cast<int>(next - 1)); }
 
@@ -89,8 +89,8 @@ SEXP draw(SEXP generator, int n, bool normal) {
   return points;
 }
 
-SEXP info(SEXP generator) {
-  const Halton g = read_halton(generator);
+SEXP info(SEXP generator, const char* argument) {
+  const Halton g = read_halton(generator, argument);
   const Snapshot& f = g.reading.fields;
   static const char* const names[] = {"dimension", "scrambling", "seed", "position", "left"};
   const SEXP values[] = {

@@ -1,9 +1,9 @@
 // Sobol generators in the R functions. Fields: dimension, scrambling (0 to
 // 3), seed (as given, or NA), direction_set (the DirectionSet), directions
 // (dimension x 30 direction integers, column-major) and start (the integers
-// of the point at index 0), both NULL until a first draw builds them for a
-// generator made by qmc_scrambles(), and state (the index of the next
-// point, 0 to 2^30).
+// of the point at index 0), both NULL for a generator made by
+// qmc_scrambles() (its draws build them in the scramble cache), and state
+// (the index of the next point, 0 to 2^30).
 #include <cstdio>
 
 #include "random/seeds.h"
@@ -11,6 +11,7 @@
 #include "rinterface/calls.h"
 #include "rinterface/generators.h"
 #include "rinterface/matrix.h"
+#include "rinterface/scramble_cache.h"
 #include "rinterface/seeds.h"
 #include "sobol/fill.h"
 #include "sobol/initialise.h"
@@ -43,13 +44,13 @@ bool all_digits(SEXP x, R_xlen_t count) {
   return (high >> MAX_BITS) == 0;
 }
 
-Sobol read_sobol(SEXP generator) {
+Sobol read_sobol(SEXP generator, const char* argument = "generator") {
   Sobol g{};
-  g.reading.fields = read_fields(generator, FIELD_NAMES, FIELDS);
+  g.reading.fields = read_fields(generator, argument, FIELD_NAMES, FIELDS);
   const Snapshot& f = g.reading.fields;
   const int set = single_integer(f[DIRECTION_SET]);
   if (set < 0 || set >= DIRECTION_SETS) {
-    damaged("its direction_set must be one integer, 0 or 1");
+    damaged(argument, "its direction_set must be one integer, 0 or 1");
   }
   g.set = static_cast<DirectionSet>(set);
   g.d = single_integer(f[DIMENSION]);
@@ -57,33 +58,33 @@ Sobol read_sobol(SEXP generator) {
     char what[96];
     std::snprintf(what, sizeof what, "its dimension must be one integer from 1 to %d",
                   max_dimension(g.set));
-    damaged(what);
+    damaged(argument, what);
   }
   g.mode = single_integer(f[SCRAMBLING]);
   if (g.mode == NA_INTEGER || g.mode < 0 || g.mode > 3) {
-    damaged("its scrambling must be one integer from 0 to 3");
+    damaged(argument, "its scrambling must be one integer from 0 to 3");
   }
   if (!valid_seed(f[SEED], g.mode != 0)) {
-    damaged("its seed must be one number: NA when it is not scrambled, a whole number when it is");
+    damaged(argument, "its seed must be one number: NA when it is not scrambled, a whole number when it is");
   }
   const R_xlen_t d = g.d;
   g.built = !Rf_isNull(f[DIRECTIONS]) || !Rf_isNull(f[START]);
   if (g.built && !all_digits(f[DIRECTIONS], d * MAX_BITS)) {
-    damaged("its directions must be dimension x 30 integers in [0, 2^30)");
+    damaged(argument, "its directions must be dimension x 30 integers in [0, 2^30)");
   }
   if (g.built && !all_digits(f[START], d)) {
-    damaged("its start must be dimension integers in [0, 2^30)");
+    damaged(argument, "its start must be dimension integers in [0, 2^30)");
   }
   g.index = single_integer(f[STATE]);
   if (g.index == NA_INTEGER || g.index < 0 || g.index > SOBOL_POINTS) {
-    damaged("its state must be one integer from 0 to 1073741824");
+    damaged(argument, "its state must be one integer from 0 to 1073741824");
   }
   g.reading.position = Position{g.index, SOBOL_POINTS};
   g.reading.scrambled = g.mode != 0;
   return g;
 }
 
-Reading read(SEXP generator) { return read_sobol(generator).reading; }
+Reading read(SEXP generator, const char* argument) { return read_sobol(generator, argument).reading; }
 
 SEXP state_of(std::int64_t next) { return Rf_ScalarInteger(static_cast<int>(next)); }
 
@@ -127,30 +128,35 @@ SEXP draw(SEXP generator, int n, bool normal) {
   const Sobol g = read_sobol(generator);
   check_points_left(n, g.reading.position.left());
   const Snapshot& f = g.reading.fields;
-  SEXP directions = f[DIRECTIONS];
-  SEXP start = f[START];
-  if (!g.built) {
-    directions = PROTECT(Rf_allocVector(INTSXP, static_cast<R_xlen_t>(g.d) * MAX_BITS));
-    start = PROTECT(Rf_allocVector(INTSXP, g.d));
-    build_sobol(g.d, g.mode, REAL(f[SEED])[0], g.set, INTEGER(directions), INTEGER(start));
+  // A generator made by qmc_scrambles() has its scrambled integers built
+  // when it is drawn from, in the cache, not in the generator.
+  SobolIntegers integers{g.d, nullptr, nullptr};
+  CachedScramble scramble{};
+  if (g.built) {
+    integers.directions = INTEGER(f[DIRECTIONS]);
+    integers.start = INTEGER(f[START]);
+  } else {
+    scramble = cached_scramble(g.d, g.mode, REAL(f[SEED])[0], g.set);
+    PROTECT(scramble.vector);
+    integers.directions = scramble.directions;
+    integers.start = scramble.start;
   }
   SEXP points = PROTECT(new_points(n, g.d));
   SEXP state = PROTECT(state_of(static_cast<std::int64_t>(g.index) + n));
   int* running = reinterpret_cast<int*>(R_alloc(g.d, sizeof(int)));
-  fill_sobol(REAL(points), n, g.index, SobolIntegers{g.d, INTEGER(directions), INTEGER(start)},
-             normal, running, check_interrupt);
-  check_unchanged(f);
-  if (!g.built) {
-    replace_field(generator, "directions", directions);
-    replace_field(generator, "start", start);
+  fill_sobol(REAL(points), n, g.index, integers, normal, running, check_interrupt);
+  if (!g.built && !still_cached(scramble)) {
+    fail("The scramble of `generator` was rebuilt while it was drawn from (by code that ran "
+         "meanwhile); the draw is discarded and the generator left as it was.");
   }
+  check_unchanged(f);
   replace_field(generator, "state", state);
-  UNPROTECT(g.built ? 3 : 5);
+  UNPROTECT(g.built ? 3 : 4);
   return points;
 }
 
-SEXP info(SEXP generator) {
-  const Sobol g = read_sobol(generator);
+SEXP info(SEXP generator, const char* argument) {
+  const Sobol g = read_sobol(generator, argument);
   const Snapshot& f = g.reading.fields;
   static const char* const names[] = {"dimension", "scrambling", "seed",
                                       "position",  "left",       "directions"};
@@ -163,8 +169,8 @@ SEXP info(SEXP generator) {
   return list;
 }
 
-// A Sobol generator at index 0 whose scrambled integers are built at its
-// first draw, so that many of them cost memory only once drawn from.
+// A Sobol generator at index 0 whose scrambled integers are built when it is
+// drawn from, so that many of them cost memory only as they are used.
 SEXP unbuilt_generator(int d, int mode, SEXP seed, DirectionSet set) {
   const SEXP values[FIELDS] = {PROTECT(Rf_ScalarInteger(d)), PROTECT(Rf_ScalarInteger(mode)),
                                seed, PROTECT(Rf_ScalarInteger(static_cast<int>(set))),

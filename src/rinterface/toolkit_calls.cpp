@@ -41,7 +41,7 @@ Points points_argument(SEXP x, const char* name) {
 }
 
 void outside(const char* name, const Points& p, R_xlen_t i, const char* range) {
-  fail("`%s` must hold points in %s; row %lld, column %lld is %.17g.", name, range,
+  fail("`%s` must hold points %s row %lld, column %lld is %.17g.", name, range,
        static_cast<long long>(i % p.n + 1), static_cast<long long>(i / p.n + 1), REAL(p.values)[i]);
 }
 
@@ -107,7 +107,7 @@ SEXP discrepancy_call(SEXP x, SEXP method) {
   PROTECT(p.values);
   const double* v = REAL(p.values);
   for (R_xlen_t i = 0; i < XLENGTH(p.values); ++i) {
-    if (v[i] < 0.0 || v[i] > 1.0) outside("x", p, i, "[0, 1]");
+    if (v[i] < 0.0 || v[i] > 1.0) outside("x", p, i, "in [0, 1];");
   }
   double* scratch = reinterpret_cast<double*>(R_alloc(discrepancy_scratch(p.n, p.d), sizeof(double)));
   const double result =
@@ -149,7 +149,7 @@ SEXP scale_call(SEXP x, SEXP lower, SEXP upper, SEXP reverse) {
   for (R_xlen_t i = 0; i < XLENGTH(p.values); ++i) {
     const int k = static_cast<int>(i / p.n);
     if (back ? (v[i] < lower_of(k) || v[i] > upper_of(k)) : (v[i] < 0.0 || v[i] > 1.0)) {
-      outside("x", p, i, back ? "their bounds" : "[0, 1]");
+      outside("x", p, i, back ? "in their bounds, `lower` to `upper`;" : "in [0, 1];");
     }
   }
   SEXP result = PROTECT(Rf_allocMatrix(REALSXP, static_cast<int>(p.n), p.d));

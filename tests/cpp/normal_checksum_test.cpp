@@ -3,56 +3,17 @@
 // Sobol and Halton draws in every mode, stored here once and checked by
 // every build (Linux at several optimisation levels, aarch64 under qemu,
 // Windows under wine). A changed checksum means a changed result.
-#include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "binding/routines.h"
+#include "checksum.h"
 #include "test_support.h"
 
 namespace {
 
-// FNV-1a over the bit patterns.
-struct Checksum {
-  std::uint64_t value = 14695981039346656037ull;
-  void add(double x) {
-    std::uint64_t b;
-    std::memcpy(&b, &x, sizeof b);
-    for (int i = 0; i < 8; ++i) {
-      value ^= (b >> (8 * i)) & 0xFFu;
-      value *= 1099511628211ull;
-    }
-  }
-};
-
-// Probabilities: uniform over (0, 1) by their bits, both tails down to
-// 2^-40 in every binade, and values at and around the clamp bounds.
-std::vector<double> probabilities() {
-  std::vector<double> p;
-  std::uint64_t state = 88172645463325252ull;
-  auto next = [&state] {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return state;
-  };
-  for (int i = 0; i < 600000; ++i) p.push_back(static_cast<double>(next() >> 11) * 0x1p-53);
-  for (int i = 0; i < 400000; ++i) {
-    const int e = 1 + static_cast<int>(next() % 40);
-    const double tail = (1.0 + static_cast<double>(next() >> 12) * 0x1p-52) * std::ldexp(1.0, -e - 1);
-    p.push_back(i % 2 ? tail : 1.0 - tail);
-  }
-  for (double bound : {1e-6, 0.999999, 0.5}) {
-    double x = bound;
-    for (int k = 0; k < 100; ++k) x = std::nextafter(x, 0.0);
-    for (int k = 0; k < 200; ++k) {
-      p.push_back(x);
-      x = std::nextafter(x, 1.0);
-    }
-  }
-  return p;
-}
+using lodiseq_test::Checksum;
+using lodiseq_test::probabilities;
 
 TEST(NormalChecksum, SqnormOnAMillionProbabilities) {
   Checksum results, written;

@@ -51,7 +51,7 @@ test_that("the sets share two coordinates and differ from the third on", {
 
 test_that("a 2008 generator keeps its set through clones, scrambles, splits and files", {
   g <- sobol_generator(2520, "owen-faure-tezuka", seed = 9, directions = "joe-kuo-2008")
-  expect_identical(.Call(lodiseq:::C_info, g)$directions, "joe-kuo-2008")
+  expect_identical(.Call(lodiseq:::C_info, g, "generator")$directions, "joe-kuo-2008")
   first <- qmc_draw(g, 16)
   expect_identical(first, sobol_points(16, 2520, "owen-faure-tezuka", seed = 9,
                                        directions = "joe-kuo-2008"))
@@ -62,7 +62,7 @@ test_that("a 2008 generator keeps its set through clones, scrambles, splits and 
   expect_identical(qmc_draw(restored, 16), qmc_draw(qmc_clone(g), 16))
   expect_identical(qmc_draw(qmc_reset(restored), 16), first)
   for (r in qmc_scrambles(g, 2)) {
-    expect_identical(.Call(lodiseq:::C_info, r)$directions, "joe-kuo-2008")
+    expect_identical(.Call(lodiseq:::C_info, r, "generator")$directions, "joe-kuo-2008")
   }
   parts <- qmc_split(qmc_reset(g), 2, 8)
   expect_identical(rbind(qmc_draw(parts[[1]], 8), qmc_draw(parts[[2]], 8)), first)

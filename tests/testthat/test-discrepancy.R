@@ -65,3 +65,17 @@ test_that("points scale to a box and back", {
   expect_error(qmc_scale(x * 2, 0, 1), "`x` must hold points in \\[0, 1\\]")
   expect_error(qmc_unscale(box, 0, 1), "`x` must hold points in their bounds")
 })
+
+test_that("scaling to a box wider than the largest double stays finite and within it", {
+  x <- matrix(c(0, 0.25, 0.5, 1), 4)
+  y <- qmc_scale(x, -1e308, 1e308)
+  expect_identical(y[, 1], c(-1e308, -5e307, 0, 1e308))
+  expect_identical(qmc_unscale(y, -1e308, 1e308), x)
+  z <- qmc_scale(sobol_points(256, 2, "owen", seed = 1), c(-.Machine$double.xmax, 0), c(.Machine$double.xmax, 1))
+  expect_true(all(is.finite(z)))
+  back <- qmc_unscale(z, c(-.Machine$double.xmax, 0), c(.Machine$double.xmax, 1))
+  expect_true(all(back >= 0 & back <= 1))
+  # A box of ordinary width keeps today's arithmetic, bit for bit.
+  u <- sobol_points(64, 2, "owen", seed = 3)
+  expect_identical(qmc_scale(u, c(-1, 2), c(1, 7)), cbind(-1 + u[, 1] * 2, 2 + u[, 2] * 5))
+})

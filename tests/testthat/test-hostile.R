@@ -14,46 +14,92 @@ hostile_values <- list(
 # random damages are enough to cover the native paths, at a fraction of the time.
 light <- identical(Sys.getenv("LODISEQ_LIGHT"), "true")
 if (light) hostile_values <- hostile_values[seq(1, length(hostile_values), by = 3)]
+# How each value shows in a failure's message, made once.
+hostile_labels <- vapply(hostile_values, function(v) substr(paste(deparse(v), collapse = " "), 1, 60), "")
 
-# Each call with its valid arguments, and a check of a successful result.
+# Each exported function and method with its valid arguments, and a check
+# of a successful result.
+is_points <- function(d) function(r) is.matrix(r) && is.double(r) && ncol(r) == d
+is_finite_points <- function(r) is.matrix(r) && is.double(r) && all(is.finite(r))
+is_generator <- function(r) inherits(r, "lodiseq_generator")
+is_integral <- function(r) inherits(r, "lodiseq_integral")
+an_integral <- qmc_integrate(function(x) x[, 1], 2, 16, replicates = 2, seed = 1)
 calls <- list(
-  sobol_generator = list(args = list(dimension = 3, scrambling = "owen", seed = 1),
+  sobol_generator = list(args = list(dimension = 3, scrambling = "owen", seed = 1,
+                                     directions = "joe-kuo-2003"),
                          ok = function(r) inherits(r, "lodiseq_sobol")),
-  halton_generator = list(args = list(dimension = 3),
+  halton_generator = list(args = list(dimension = 3, scrambling = "none", seed = NULL),
                           ok = function(r) inherits(r, "lodiseq_halton")),
   qmc_draw = list(args = list(generator = quote(sobol_generator(3)), n = 2, normal = FALSE),
-                  ok = function(r) is.matrix(r) && is.double(r) && ncol(r) == 3),
-  qmc_skip = list(args = list(generator = quote(halton_generator(3)), n = 2),
-                  ok = function(r) inherits(r, "lodiseq_generator")),
-  qmc_reset = list(args = list(generator = quote(sobol_generator(2))),
-                   ok = function(r) inherits(r, "lodiseq_generator")),
+                  ok = is_points(3)),
+  qmc_skip = list(args = list(generator = quote(halton_generator(3)), n = 2), ok = is_generator),
+  qmc_reset = list(args = list(generator = quote(sobol_generator(2))), ok = is_generator),
   qmc_position = list(args = list(generator = quote(sobol_generator(2))),
                       ok = function(r) is.double(r) && length(r) == 1),
-  qmc_clone = list(args = list(generator = quote(halton_generator(2))),
-                   ok = function(r) inherits(r, "lodiseq_generator")),
+  qmc_clone = list(args = list(generator = quote(halton_generator(2))), ok = is_generator),
   sobol_points = list(args = list(n = 2, dimension = 3, scrambling = "owen", seed = 5,
-                                  normal = FALSE),
-                      ok = function(r) is.matrix(r) && is.double(r) && all(is.finite(r))),
-  halton_points = list(args = list(n = 2, dimension = 3, normal = FALSE),
-                       ok = function(r) is.matrix(r) && is.double(r) && all(is.finite(r))))
+                                  normal = FALSE, directions = "joe-kuo-2008"),
+                      ok = is_finite_points),
+  halton_points = list(args = list(n = 2, dimension = 3, scrambling = "digit-permutation",
+                                   seed = 2, normal = FALSE),
+                       ok = is_finite_points),
+  qmc_split = list(args = list(generator = quote(sobol_generator(2)), blocks = 2, size = 4),
+                   ok = function(r) is.list(r) && all(vapply(r, is_generator, TRUE))),
+  qmc_scrambles = list(args = list(generator = quote(halton_generator(2, "digit-permutation", 1)),
+                                   count = 3),
+                       ok = function(r) is.list(r) && all(vapply(r, is_generator, TRUE))),
+  qmc_discrepancy = list(args = list(x = quote(sobol_points(16, 2)), method = "WD"),
+                         ok = function(r) is.double(r) && length(r) == 1 && is.finite(r)),
+  qmc_scale = list(args = list(x = quote(sobol_points(4, 2)), lower = 0, upper = 2),
+                   ok = is_finite_points),
+  qmc_unscale = list(args = list(x = quote(sobol_points(4, 2)), lower = 0, upper = 2),
+                     ok = is_finite_points),
+  qmc_mvnorm = list(args = list(generator = quote(sobol_generator(2, "owen", seed = 1)), n = 4,
+                                mean = c(0, 1), sigma = diag(2)),
+                    ok = is_finite_points),
+  qmc_brownian = list(args = list(generator = quote(sobol_generator(3, "owen", seed = 1)), n = 4,
+                                  times = c(1, 2, 4), method = "pca"),
+                      ok = is_finite_points),
+  brownian_matrix = list(args = list(times = c(0.5, 1), method = "forward"), ok = is_finite_points),
+  qmc_integrate = list(args = list(f = function(x) x[, 1], dimension = 2, n = 16, replicates = 2,
+                                   sequence = "sobol", scrambling = "owen", seed = 1,
+                                   normal = FALSE, level = 0.9, backend = NULL),
+                       ok = is_integral),
+  lodiseq_version = list(args = list(), ok = function(r) is.character(r) && length(r) == 1),
+  format.lodiseq_sobol = list(args = list(x = quote(sobol_generator(2))), ok = is.character),
+  format.lodiseq_halton = list(args = list(x = quote(halton_generator(2))), ok = is.character),
+  print.lodiseq_generator = list(args = list(x = quote(sobol_generator(2))), ok = is_generator),
+  format.lodiseq_integral = list(args = list(x = an_integral, digits = 4), ok = is.character),
+  print.lodiseq_integral = list(args = list(x = an_integral), ok = is_integral),
+  summary.lodiseq_integral = list(args = list(object = an_integral),
+                                  ok = function(r) inherits(r, "summary.lodiseq_integral")))
+
+# A valid request for more work than a test should do (billions of points,
+# millions of replicates) is left out: it is not an argument error.
+too_much <- function(name, arg, value) {
+  big <- is.numeric(value) && length(value) == 1 && isTRUE(value > 1e4) && isTRUE(value <= 2147483647)
+  big && arg %in% c("n", "count", "blocks", "size", "replicates")
+}
 
 test_that("hostile values in any argument give a clear error or a valid result", {
   for (name in names(calls)) {
-    f <- getExportedValue("lodiseq", name)
+    f <- get(name, envir = asNamespace("lodiseq"))
     call_def <- calls[[name]]
     for (arg in names(call_def$args)) {
-      for (value in hostile_values) {
-        # A valid request for billions of points is R's allocation to refuse
-        # or serve, not an argument error: leave it out here.
-        if (arg == "n" && is.numeric(value) && length(value) == 1 && isTRUE(value > 1e7) &&
-            isTRUE(value <= 2147483647)) next
+      for (v in seq_along(hostile_values)) {
+        value <- hostile_values[[v]]
+        if (too_much(name, arg, value)) next
         args <- lapply(call_def$args, eval)
         args[arg] <- list(value)
-        result <- tryCatch(suppressWarnings(do.call(f, args, quote = TRUE)), error = identity)
-        where <- paste0(name, "(", arg, " = ", paste(deparse(value), collapse = " "), ")")
+        result <- tryCatch(suppressWarnings(utils::capture.output(r <- do.call(f, args, quote = TRUE))),
+                           error = identity)
+        if (!inherits(result, "error")) result <- r
+        where <- paste0(name, "(", arg, " = ", hostile_labels[v], ")")
         if (inherits(result, "error")) {
-          # A scrambling that means "none" makes the valid seed the error.
-          named <- if (arg == "scrambling") "^`(scrambling|seed)`" else paste0("^`", arg, "`")
+          # A scrambling that means "none" makes the valid seed the error; a
+          # bound can be out of order with the other one.
+          named <- switch(arg, scrambling = "`(scrambling|seed)`", lower = , upper = "`(lower|upper)`",
+                          paste0("`", arg, "`"))
           expect_match(conditionMessage(result), named, info = where)
         } else {
           expect_true(call_def$ok(result), info = where)
@@ -97,7 +143,7 @@ test_that("randomly damaged generators are refused or still give valid results",
     action <- sample(actions, 1)[[1]]
     result <- tryCatch(action$f(g), error = identity)
     if (inherits(result, "error")) {
-      expect_match(conditionMessage(result), "^`generator` (is damaged|must be)",
+      expect_match(conditionMessage(result), "^`(generator|x)` (is damaged|must be)",
                    info = paste(kind, field))
     } else {
       expect_true(action$ok(result), info = paste(kind, field))
@@ -108,6 +154,6 @@ test_that("randomly damaged generators are refused or still give valid results",
 test_that("the methods refuse a damaged generator too", {
   g <- sobol_generator(2)
   g$directions <- 1:3
-  expect_error(format(g), "`generator` is damaged")
-  expect_error(print(g), "`generator` is damaged")
+  expect_error(format(g), "`x` is damaged")
+  expect_error(print(g), "`x` is damaged")
 })

@@ -85,3 +85,59 @@ test_that("a normal probability agrees with mvtnorm's within the combined error"
   reference <- mvtnorm::pmvnorm(upper = b, sigma = sigma, algorithm = mvtnorm::GenzBretz(abseps = 1e-6))
   expect_lt(abs(r$estimate - reference), 4 * sqrt(r$std_error^2 + attr(reference, "error")^2))
 })
+
+test_that("replicates cost memory one at a time, and unused scrambles almost none", {
+  skip_on_cran()
+  skip_if_not(file.exists("/proc/self/status"))
+  skip_if(identical(Sys.getenv("LODISEQ_LIGHT"), "true"))
+  skip_if_not_installed("callr")
+  # The peak resident size of a fresh session after the work (Linux).
+  peak_mb <- function(work) {
+    callr::r(function(work) {
+      library(lodiseq)
+      work()
+      status <- readLines("/proc/self/status")
+      as.numeric(sub("[^0-9]*([0-9]+).*", "\\1", grep("^VmHWM", status, value = TRUE))) / 1024
+    }, list(work = work), libpath = .libPaths())
+  }
+  integrate <- function(replicates) {
+    force(replicates)
+    function() qmc_integrate(function(x) x[, 1], 1111, 2, replicates = replicates, seed = 1)
+  }
+  two <- peak_mb(integrate(2))
+  expect_lt(peak_mb(integrate(1000)) - two, 50)
+  # 10^4 scrambles of a 1111-dimensional sequence, each drawn from only
+  # when it is used: nowhere near the 1.3 GB of their direction integers.
+  expect_lt(peak_mb(function() {
+    s <- qmc_scrambles(sobol_generator(1111, "owen", seed = 1), 1e4)
+    qmc_draw(s[[10]], 4)
+  }) - two, 100)
+})
+
+test_that("an integrand of huge but finite values gives a finite estimate or a clear error", {
+  r <- qmc_integrate(function(x) rep(1e308, nrow(x)), 2, 64, replicates = 3, seed = 1)
+  expect_identical(r$estimate, 1e308)
+  expect_identical(r$std_error, 0)
+  r <- qmc_integrate(function(x) ifelse(x[, 1] < 0.5, -1.5e308, 1.5e308), 2, 64, replicates = 3,
+                     seed = 1)
+  expect_true(is.finite(r$estimate) && is.finite(r$std_error))
+  expect_lt(abs(r$estimate), 1e300)
+  # Sums that overflow: the mean and standard error of the values as they are.
+  expect_equal(.Call(lodiseq:::C_summary, c(1e308, 1e308, 3e307)),
+               c(7.666666666666667e307, sd(c(1, 1, 0.3)) * 1e308 / sqrt(3)), tolerance = 1e-15)
+  expect_identical(.Call(lodiseq:::C_summary, c(-1.79e308, 1.79e308)), c(0, 1.79e308))
+})
+
+test_that("a cluster without workers, or whose workers lack lodiseq, is refused clearly", {
+  skip_on_cran()
+  skip_if(identical(Sys.getenv("LODISEQ_LIGHT"), "true"))
+  cl <- parallel::makeCluster(1)
+  on.exit(parallel::stopCluster(cl))
+  expect_error(qmc_integrate(exp_product, 5, 16, seed = 1, backend = cl[0]),
+               "`backend` is a cluster with no workers")
+  # A worker whose library paths do not reach lodiseq (an expression, not a
+  # closure, whose environment would load the package there).
+  parallel::clusterEvalQ(cl, invisible(.libPaths(.Library)))
+  expect_error(qmc_integrate(exp_product, 5, 16, seed = 1, backend = cl),
+               "lodiseq must be installed on the workers of `backend`")
+})

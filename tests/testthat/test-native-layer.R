@@ -117,32 +117,68 @@ test_that("an interrupt anywhere in a change leaves the generator before or afte
   }
 })
 
+# Runs work(setup()) in a child R session and interrupts it (SIGINT) `wait`
+# seconds after it started: what the child saw, and how long after the
+# signal it stopped.
+interrupted <- function(setup, work, wait = 0.3) {
+  marker <- tempfile()
+  on.exit(unlink(marker))
+  child <- callr::r_bg(function(setup, work, marker) {
+    library(lodiseq)
+    env <- setup()
+    file.create(marker)
+    outcome <- tryCatch({work(env); "completed"}, interrupt = function(e) "interrupted")
+    list(outcome = outcome, stopped = Sys.time(), env = as.list(env))
+  }, list(setup = setup, work = work, marker = marker), libpath = .libPaths())
+  while (!file.exists(marker) && child$is_alive()) Sys.sleep(0.01)
+  Sys.sleep(wait)
+  sent <- Sys.time()
+  child$interrupt()
+  child$wait(60000)
+  result <- child$get_result()
+  result$latency <- as.double(difftime(result$stopped, sent, units = "secs"))
+  result
+}
+
 test_that("a real interrupt of a long draw leaves the generator as it was", {
   skip_on_cran()
   skip_if(light)
   skip_if_not_installed("callr")
-  marker <- tempfile()
-  on.exit(unlink(marker))
   for (kind in c("sobol", "halton")) {
-    child <- callr::r_bg(function(kind, marker) {
-      library(lodiseq)
-      g <- if (kind == "sobol") sobol_generator(1000, "owen", seed = 5) else halton_generator(1000)
-      qmc_draw(g, 1024)
-      before <- qmc_clone(g)
-      file.create(marker)
-      outcome <- tryCatch({qmc_draw(g, 2^17, normal = TRUE); "completed"},
-                          interrupt = function(e) "interrupted")
-      list(outcome = outcome, same = identical(g$state, before$state),
-           continues = identical(qmc_draw(g, 4), qmc_draw(before, 4)))
-    }, list(kind = kind, marker = marker), libpath = .libPaths())
-    while (!file.exists(marker) && child$is_alive()) Sys.sleep(0.01)
-    Sys.sleep(0.3)
-    child$interrupt()
-    child$wait(30000)
-    result <- child$get_result()
-    expect_identical(result, list(outcome = "interrupted", same = TRUE, continues = TRUE), info = kind)
-    unlink(marker)
+    setup <- function(kind) function() {
+      g <- if (kind == "sobol") lodiseq::sobol_generator(1000, "owen", seed = 5) else
+        lodiseq::halton_generator(1000)
+      lodiseq::qmc_draw(g, 1024)
+      env <- new.env()
+      env$g <- g
+      env$before <- lodiseq::qmc_clone(g)
+      env
+    }
+    result <- interrupted(setup(kind), function(env) lodiseq::qmc_draw(env$g, 2^17, normal = TRUE))
+    expect_identical(result$outcome, "interrupted", info = kind)
+    expect_identical(result$env$g$state, result$env$before$state, info = kind)
   }
+})
+
+test_that("wide draws and wide generators answer an interrupt at once, changing nothing", {
+  skip_on_cran()
+  skip_if(light)
+  skip_if_not_installed("callr")
+  # 3e8 values in 300 rows: the draw is cut across its columns too.
+  result <- interrupted(function() {
+    env <- new.env()
+    env$h <- lodiseq::halton_generator(1e6)
+    lodiseq::qmc_skip(env$h, 7)
+    env
+  }, function(env) lodiseq::qmc_draw(env$h, 300))
+  expect_identical(result$outcome, "interrupted")
+  expect_lt(result$latency, 0.5)
+  expect_identical(result$env$h$state, 6L)
+  # The primes of 10^8 coordinates, up to 2038074743: the search stops too.
+  result <- interrupted(function() new.env(), function(env) env$h <- lodiseq::halton_generator(1e8))
+  expect_identical(result$outcome, "interrupted")
+  expect_lt(result$latency, 0.5)
+  expect_null(result$env$h)
 })
 
 test_that("generators survive every serialization format exactly", {

@@ -37,8 +37,20 @@ test_that("bad times, means and covariances are refused with clear errors", {
   expect_error(brownian_matrix(c(1, 0.5)), "`times` must be positive and increasing")
   expect_error(brownian_matrix(c(0, 1)), "`times` must be positive and increasing")
   expect_error(brownian_matrix(1, "euler"), "`method` must be one of \"bridge\", \"pca\", \"forward\"")
-  expect_error(qmc_brownian(g, 4, 1:3), "`generator` has 2 dimensions; length\\(times\\) is 3")
+  expect_error(qmc_brownian(g, 4, 1:3), "`generator` has 2 dimensions, but `times` has length 3")
   expect_error(qmc_mvnorm(g, 4, c(0, NA), diag(2)), "`mean` must be a vector of finite numbers")
   expect_error(qmc_mvnorm(g, 4, c(0, 0), matrix(1:4, 2)), "`sigma` must be a symmetric 2 x 2 matrix")
   expect_error(qmc_mvnorm(g, 4, c(0, 0), matrix(c(1, 2, 2, 1), 2)), "`sigma` must be positive semi-definite")
+})
+
+test_that("constructions stay finite for any finite increasing times", {
+  for (times in list(c(1e300, 1.5e300, 1e308), c(1e-300, 1, 1e300, .Machine$double.xmax))) {
+    exact <- outer(times, times, pmin)
+    for (method in c("bridge", "pca", "forward")) {
+      a <- brownian_matrix(times, method)
+      expect_true(all(is.finite(a)), info = method)
+      # The covariance, relative to its largest entry.
+      expect_lt(max(abs(a %*% t(a) / max(times) - exact / max(times))), 1e-12)
+    }
+  }
 })

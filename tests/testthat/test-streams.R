@@ -28,7 +28,7 @@ test_that("scrambles are reproducible, distinct and independent of other seeds' 
   expect_length(intersect(draws, other), 0L)
   seeds <- vapply(a, function(s) s$seed, 1)
   expect_true(all(seeds == trunc(seeds) & seeds >= 0 & seeds < 2^53))
-  expect_identical(vapply(a, function(s) .Call(lodiseq:::C_info, s)$scrambling, ""), rep("owen", 5))
+  expect_identical(vapply(a, function(s) .Call(lodiseq:::C_info, s, "generator")$scrambling, ""), rep("owen", 5))
   h <- qmc_scrambles(halton_generator(2, "digit-permutation", seed = 1), 2)
   expect_s3_class(h[[1]], "lodiseq_halton")
   expect_error(qmc_scrambles(sobol_generator(3), 2), "`generator` is not scrambled")

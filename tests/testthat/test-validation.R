@@ -104,7 +104,7 @@ test_that("a tampered generator is refused, never passed to the library", {
       for (call in list(function() qmc_draw(g, 5), function() qmc_skip(g, 5),
                         function() qmc_position(g), function() format(g),
                         function() qmc_reset(g))) {
-        expect_error(call(), "`generator` (is damaged|must be a generator)", info = paste(kind, name))
+        expect_error(call(), "`(generator|x)` (is damaged|must be a generator)", info = paste(kind, name))
       }
     }
   }
@@ -125,4 +125,24 @@ test_that("a refused call changes nothing in the generator", {
   expect_error(sobol_generator(0, "owen"))
   expect_error(sobol_points(-1, 2, "owen"))
   expect_identical(.Random.seed, rng)
+})
+
+test_that("messages describe what was given in plain words", {
+  describe <- lodiseq:::describe
+  cases <- list(
+    list(1:3, "an integer vector of length 3"),
+    list(c(1, 2), "a numeric vector of length 2"),
+    list(matrix(1:4, 2), "an integer 2 x 2 matrix"),
+    list(matrix(0.5, 3, 1), "a numeric 3 x 1 matrix"),
+    list(list(1, 2), "a list of length 2"),
+    list(factor(c("a", "b")), "a factor of length 2"),
+    list(factor("a"), "an object of class factor"),
+    list(seq_len(2^31), "a numeric vector of length 2147483648"),
+    list(character(0), "a character vector of length 0"),
+    list(1i, "0+1i"),
+    list(as.raw(1), "as.raw(0x01)"),
+    list("owen", "\"owen\""),
+    list(NA, "NA"))
+  for (case in cases) expect_identical(describe(case[[1]]), case[[2]])
+  expect_error(sobol_generator(seq_len(2^31)), "not a numeric vector of length 2147483648")
 })

@@ -2,12 +2,16 @@
 // multiply-add: a sum or product of two doubles as an unevaluated sum of two
 // doubles, exactly (barring overflow, and underflow of the products' error
 // terms). Written once for any type V with the operators of double, so that
-// the scalar and the two-lane paths round every operation alike.
-#ifndef LODISEQ_NORMAL_EXACT_ARITHMETIC_H
-#define LODISEQ_NORMAL_EXACT_ARITHMETIC_H
+// the scalar and the lane paths round every operation alike.
+#ifndef LODISEQ_NUMERICS_EXACT_ARITHMETIC_H
+#define LODISEQ_NUMERICS_EXACT_ARITHMETIC_H
 
 namespace lodiseq {
 namespace exact {
+// Internal linkage in every file that includes this: a file compiled for a
+// wider instruction set gets its own copies, which the linker can never
+// put in place of the portable ones.
+namespace {
 
 // s + e = a + b exactly (Knuth), whatever their magnitudes.
 template <class V>
@@ -80,6 +84,7 @@ inline DoubleDouble dd_plus(DoubleDouble a, DoubleDouble b) {
   return out;
 }
 
+}  // namespace
 }  // namespace exact
 }  // namespace lodiseq
 

@@ -1,0 +1,60 @@
+// The R functions' normal transform gives the same bits on every platform:
+// checksums of AS 241 on a million probabilities and of normal Sobol and
+// Halton fills, stored here once and checked by every build (Linux at
+// several optimisation levels, aarch64 under qemu, Windows under wine), as
+// the compatibility library's transform is.
+#include <cstdint>
+#include <vector>
+
+#include "checksum.h"
+#include "halton/fill.h"
+#include "halton/prime_bases.h"
+#include "normal/normal_quantile.h"
+#include "sobol/fill.h"
+#include "sobol/initialise.h"
+#include "test_support.h"
+
+namespace {
+
+using lodiseq_test::Checksum;
+
+TEST(RNormalChecksum, QuantilesOnAMillionProbabilities) {
+  Checksum sum;
+  for (double p : lodiseq_test::probabilities()) sum.add(lodiseq::normal_quantile(p));
+  EXPECT_EQ(sum.value, 0x0806bafbb2f87514ull);
+}
+
+TEST(RNormalChecksum, NormalSobolAndHaltonFills) {
+  const int n = 4096, d = 300;
+  std::vector<double> out(static_cast<std::size_t>(n) * d);
+  std::vector<int> directions(static_cast<std::size_t>(d) * 30), start(d), running(d);
+  const std::uint64_t expected[] = {0xd1d8a3a1cf43e987ull, 0x80c0707b524bea6bull,
+                                    0x0628b04e2cd4969dull, 0x1cde42feefe983e5ull};
+  for (int mode = 0; mode < 4; ++mode) {
+    int seed = 4711;
+    lodiseq::start_sobol_integers(d, d, directions.data(), start.data(), mode, &seed,
+                                  lodiseq::DirectionSet::JOE_KUO_2008);
+    Checksum sum;
+    // From index 0, and from an index that is no multiple of a tile.
+    for (int first : {0, 123457}) {
+      lodiseq::fill_sobol(out.data(), n, first, {d, directions.data(), start.data()}, true,
+                          running.data(), nullptr);
+      for (double x : out) sum.add(x);
+    }
+    EXPECT_EQ(sum.value, expected[mode]) << "mode " << mode;
+  }
+  std::vector<int> bases(d);
+  lodiseq::first_primes(bases.data(), d);
+  Checksum plain, scrambled;
+  for (int first : {0, 99991}) {
+    lodiseq::fill_halton(out.data(), n, first, {d, bases.data(), false, 0}, true, nullptr);
+    for (double x : out) plain.add(x);
+    lodiseq::fill_halton(out.data(), n, first, {d, bases.data(), true, 0x1234567887654321ull}, true,
+                         nullptr);
+    for (double x : out) scrambled.add(x);
+  }
+  EXPECT_EQ(plain.value, 0x8debe89b8622beecull);
+  EXPECT_EQ(scrambled.value, 0x5c5cf03cc5b51213ull);
+}
+
+}  // namespace
