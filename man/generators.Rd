@@ -165,8 +165,10 @@ are independent in effect, and no seed turns the scrambling off.
 With \code{normal = TRUE} each coordinate \code{u} of the uniform point is mapped to
 the standard normal quantile by Wichura's algorithm AS 241, with a
 correctly rounded logarithm of the package's own, so that the values are
-the same bits on every platform and within two units in the last place of
-\code{\link[stats:Normal]{stats::qnorm()}}. A normal draw is, value for value, the transform of the
+the same bits on every platform: within 5 units in the last place of the
+exact quantile (0.8 on average), as \code{\link[stats:Normal]{stats::qnorm()}} is, the same
+algorithm; measured on \eqn{2^{22}} scrambled points, within 2.6 units of
+\code{qnorm()} itself. A normal draw is, value for value, the transform of the
 uniform draw of the same points. The map is exactly antisymmetric
 (\code{q(1 - u) = -q(u)}) and monotone; a coordinate of exactly 0 is taken as
 the smallest positive double and maps to -38.4674. An unscrambled

@@ -6,10 +6,20 @@
 \alias{lodiseq-package}
 \title{lodiseq: low-discrepancy sequences for quasi-Monte Carlo}
 \description{
-Sobol sequences in up to 1111 dimensions (unscrambled, Owen-type,
-Faure-Tezuka, or both scramblings), Halton sequences, and the normal
-transform of either, generated bit for bit by native code, the same on
-every platform. Start with \code{\link[=sobol_generator]{sobol_generator()}} and \code{\link[=sobol_points]{sobol_points()}}.
+Sobol sequences in up to 21201 dimensions (1111 with Joe and Kuo's 2003
+direction numbers, 21201 with their 2008 set; unscrambled, Owen-type,
+Faure-Tezuka, or both scramblings), Halton sequences (plain or with
+random digit permutations), and the normal transform of either,
+generated bit for bit by native code, the same on every platform; and a
+randomised quasi-Monte Carlo toolkit: \code{\link[=qmc_integrate]{qmc_integrate()}} for integrals
+with error bars, \code{\link[=qmc_discrepancy]{qmc_discrepancy()}}, \code{\link[=qmc_mvnorm]{qmc_mvnorm()}} and
+\code{\link[=qmc_brownian]{qmc_brownian()}}. Start with \code{\link[=sobol_generator]{sobol_generator()}} and \code{\link[=sobol_points]{sobol_points()}}.
+}
+\details{
+The R functions map points to the normal distribution with Wichura's
+AS 241, to full double precision; the package's compatibility library
+\code{lodiseq}, whose routines R code may call by name, keeps the Odeh-Evans
+approximation of its first version (see \code{\link[=lodiseq_version]{lodiseq_version()}}).
 }
 \references{
 Bratley, P. and Fox, B. L. (1988) Algorithm 659: Implementing Sobol's

@@ -2,15 +2,19 @@
 % Please edit documentation in R/version.R
 \name{lodiseq_version}
 \alias{lodiseq_version}
-\title{The version of the lodiseq library}
+\title{The version of the compatibility library}
 \usage{
 lodiseq_version()
 }
 \value{
-A character string, such as \code{"1.0.0"}.
+A character string, \code{"1.0.0"}.
 }
 \description{
-Asks the native library for its version.
+The version of the routines of the package's compatibility library
+\code{lodiseq}, which R code may call by name (\code{.Fortran("sobol_f", ...)}):
+\code{"1.0.0"}, as its routine \code{version_lodiseq} reports it. Their results have
+not changed since that version. The package itself has its own version,
+\code{packageVersion("lodiseq")}, which moves with the R functions.
 }
 \examples{
 lodiseq_version()
