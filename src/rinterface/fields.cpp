@@ -52,6 +52,17 @@ bool is_plain_doubles(SEXP x, R_xlen_t length) {
 
 int single_integer(SEXP x) { return is_plain_integers(x, 1) ? INTEGER(x)[0] : NA_INTEGER; }
 
+int integer_field(const Snapshot& snapshot, int i, int lower, int upper) {
+  const int value = single_integer(snapshot[i]);
+  if (value == NA_INTEGER || value < lower || value > upper) {
+    char what[128];
+    std::snprintf(what, sizeof what, "its %s must be one integer from %d to %d", snapshot.names[i],
+                  lower, upper);
+    damaged(snapshot.argument, what);
+  }
+  return value;
+}
+
 SEXP new_generator(const char* r_class, const char* const names[], const SEXP values[], int count) {
   SEXP ns = PROTECT(R_FindNamespace(PROTECT(Rf_mkString("lodiseq"))));
   // The namespace as parent: restoring a saved generator loads the package,

@@ -42,6 +42,10 @@ bool is_plain_doubles(SEXP x, R_xlen_t length);
 // Its one integer, or NA_INTEGER when it is not one plain integer.
 int single_integer(SEXP x);
 
+// Field i of the snapshot as one integer from lower to upper; anything else
+// stops the call ("... its <name> must be one integer from lower to upper").
+int integer_field(const Snapshot& snapshot, int i, int lower, int upper);
+
 // A new generator of class c(r_class, "lodiseq_generator") with these
 // fields, returned unprotected.
 SEXP new_generator(const char* r_class, const char* const names[], const SEXP values[], int count);

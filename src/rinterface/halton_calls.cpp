@@ -1,7 +1,6 @@
 // Halton generators in the R functions. Fields: dimension, scrambling (0
 // none, 1 random digit permutations), seed (as given, or NA) and state (the
 // index before the next point, -1 to 2^31 - 1, as 2^31 is no Integer).
-#include <cstdio>
 
 #include "halton/fill.h"
 #include "halton/halton.h"
@@ -35,24 +34,12 @@ Halton read_halton(SEXP generator, const char* argument = "generator") {
   Halton g{};
   g.reading.fields = read_fields(generator, argument, FIELD_NAMES, FIELDS);
   const Snapshot& f = g.reading.fields;
-  g.d = single_integer(f[DIMENSION]);
-  if (g.d == NA_INTEGER || g.d < 1 || g.d > MAX_HALTON_DIMENSION) {
-    char what[96];
-    std::snprintf(what, sizeof what, "its dimension must be one integer from 1 to %d",
-                  MAX_HALTON_DIMENSION);
-    damaged(argument, what);
-  }
-  g.mode = single_integer(f[SCRAMBLING]);
-  if (g.mode == NA_INTEGER || g.mode < 0 || g.mode > 1) {
-    damaged(argument, "its scrambling must be one integer, 0 or 1");
-  }
+  g.d = integer_field(f, DIMENSION, 1, MAX_HALTON_DIMENSION);
+  g.mode = integer_field(f, SCRAMBLING, 0, 1);
   if (!valid_seed(f[SEED], g.mode != 0)) {
     damaged(argument, "its seed must be one number: NA when it is not scrambled, a whole number when it is");
   }
-  const int last = single_integer(f[STATE]);
-  if (last == NA_INTEGER || last < -1) {
-    damaged(argument, "its state must be one integer from -1 to 2147483647");
-  }
+  const int last = integer_field(f, STATE, -1, HALTON_LAST_INDEX);
   g.reading.position = Position{static_cast<std::int64_t>(last) + 1, HALTON_POINTS};
   g.reading.scrambled = g.mode != 0;
   return g;

@@ -48,22 +48,9 @@ Sobol read_sobol(SEXP generator, const char* argument = "generator") {
   Sobol g{};
   g.reading.fields = read_fields(generator, argument, FIELD_NAMES, FIELDS);
   const Snapshot& f = g.reading.fields;
-  const int set = single_integer(f[DIRECTION_SET]);
-  if (set < 0 || set >= DIRECTION_SETS) {
-    damaged(argument, "its direction_set must be one integer, 0 or 1");
-  }
-  g.set = static_cast<DirectionSet>(set);
-  g.d = single_integer(f[DIMENSION]);
-  if (g.d == NA_INTEGER || g.d < 1 || g.d > max_dimension(g.set)) {
-    char what[96];
-    std::snprintf(what, sizeof what, "its dimension must be one integer from 1 to %d",
-                  max_dimension(g.set));
-    damaged(argument, what);
-  }
-  g.mode = single_integer(f[SCRAMBLING]);
-  if (g.mode == NA_INTEGER || g.mode < 0 || g.mode > 3) {
-    damaged(argument, "its scrambling must be one integer from 0 to 3");
-  }
+  g.set = static_cast<DirectionSet>(integer_field(f, DIRECTION_SET, 0, DIRECTION_SETS - 1));
+  g.d = integer_field(f, DIMENSION, 1, max_dimension(g.set));
+  g.mode = integer_field(f, SCRAMBLING, 0, 3);
   if (!valid_seed(f[SEED], g.mode != 0)) {
     damaged(argument, "its seed must be one number: NA when it is not scrambled, a whole number when it is");
   }
@@ -75,10 +62,7 @@ Sobol read_sobol(SEXP generator, const char* argument = "generator") {
   if (g.built && !all_digits(f[START], d)) {
     damaged(argument, "its start must be dimension integers in [0, 2^30)");
   }
-  g.index = single_integer(f[STATE]);
-  if (g.index == NA_INTEGER || g.index < 0 || g.index > SOBOL_POINTS) {
-    damaged(argument, "its state must be one integer from 0 to 1073741824");
-  }
+  g.index = integer_field(f, STATE, 0, SOBOL_POINTS);
   g.reading.position = Position{g.index, SOBOL_POINTS};
   g.reading.scrambled = g.mode != 0;
   return g;
