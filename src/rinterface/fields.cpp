@@ -43,11 +43,11 @@ void check_unchanged(const Snapshot& snapshot) {
 }
 
 bool is_plain_integers(SEXP x, R_xlen_t length) {
-  return TYPEOF(x) == INTSXP && ATTRIB(x) == R_NilValue && XLENGTH(x) == length;
+  return TYPEOF(x) == INTSXP && !OBJECT(x) && XLENGTH(x) == length;
 }
 
 bool is_plain_doubles(SEXP x, R_xlen_t length) {
-  return TYPEOF(x) == REALSXP && ATTRIB(x) == R_NilValue && XLENGTH(x) == length;
+  return TYPEOF(x) == REALSXP && !OBJECT(x) && XLENGTH(x) == length;
 }
 
 int single_integer(SEXP x) { return is_plain_integers(x, 1) ? INTEGER(x)[0] : NA_INTEGER; }

@@ -35,8 +35,9 @@ void check_unchanged(const Snapshot& snapshot);
 // "`<argument>` is damaged: <what>."
 [[noreturn]] void damaged(const char* argument, const char* what);
 
-// Checks of one field's value: a plain vector (no attributes, so no factor
-// or other classed value) of the type and length asked for.
+// Checks of one field's value: a plain vector (no class: no factor or other
+// classed value, which R code would show or reckon with otherwise) of the
+// type and length asked for.
 bool is_plain_integers(SEXP x, R_xlen_t length);
 bool is_plain_doubles(SEXP x, R_xlen_t length);
 // Its one integer, or NA_INTEGER when it is not one plain integer.

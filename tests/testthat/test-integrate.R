@@ -141,3 +141,17 @@ test_that("a cluster without workers, or whose workers lack lodiseq, is refused 
   expect_error(qmc_integrate(exp_product, 5, 16, seed = 1, backend = cl),
                "lodiseq must be installed on the workers of `backend`")
 })
+
+test_that("a hand-edited result is refused by its methods with what is wrong", {
+  r <- qmc_integrate(exp_product, 5, 64, replicates = 4, seed = 1)
+  edits <- list(function(x) { x$estimate <- "1"; x }, function(x) { x$conf_int <- 1; x },
+                function(x) { x$settings$dimension <- factor("5"); x },
+                function(x) { x$settings <- NULL; x }, function(x) unclass(x)[1:3])
+  for (edit in edits) {
+    bad <- structure(edit(r), class = "lodiseq_integral")
+    expect_error(format(bad), "^`x` is not a result of qmc_integrate\\(\\) as it made it")
+    expect_error(print(bad), "^`x` is not a result of qmc_integrate")
+    expect_error(summary(bad), "^`object` is not a result of qmc_integrate")
+  }
+  expect_error(format(r, digits = 0), "`digits` must be a single whole number from 1 to 22")
+})

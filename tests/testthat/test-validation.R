@@ -81,6 +81,7 @@ tamperings <- list(
   sobol = list(
     dimension_type = list("dimension", 3), dimension = list("dimension", 4L),
     dimension_zero = list("dimension", 0L), scrambling = list("scrambling", 7L),
+    dimension_factor = list("dimension", factor("c", levels = c("a", "b", "c"))),
     seed = list("seed", "1"), seed_length = list("seed", c(1, 2)),
     state_type = list("state", 1), state_length = list("state", c(0L, 1L)),
     state_na = list("state", NA_integer_), state_negative = list("state", -1L),
