@@ -34,8 +34,7 @@ FUZZ_TARGETS := $(patsubst tests/fuzz/%.cpp,%,$(wildcard tests/fuzz/fuzz_*.cpp))
 R_INCLUDE = $(shell Rscript --vanilla -e 'cat(R.home("include"))')
 
 # NOT_CRAN: run the tests that start worker processes, skipped on CRAN.
-RTEST = NOT_CRAN=true Rscript -e 'testthat::test_dir("tests/testthat", package = "lodiseq", \
-          load_package = "installed", stop_on_failure = TRUE)'
+RTEST = sh tools/run_r_tests.sh build/r-tests-$@.log
 
 .PHONY: all setup setup-r setup-check setup-cpp setup-clang setup-cross setup-valgrind \
         install demo figure test check-docs test-cpp test-r test-r-native check \

@@ -23,7 +23,9 @@
 #' @param replicates The number of independent scrambles, at least 2.
 #' @param sequence `"sobol"` or `"halton"`.
 #' @param scrambling The scrambling: for Sobol `"owen"` (the default),
-#'   `"faure-tezuka"` or `"owen-faure-tezuka"`; for Halton
+#'   `"owen-faure-tezuka"` or `"faure-tezuka"` (a weak randomisation: its
+#'   replicates are digital shifts of one net, which converge as \eqn{1/n};
+#'   a warning of class `lodiseq_weak_randomisation` says so); for Halton
 #'   `"digit-permutation"`.
 #' @param seed The seed the replicates' scrambles are drawn from (see
 #'   [qmc_scrambles()]); `NULL` draws one from R's generator.
@@ -79,6 +81,7 @@ qmc_integrate <- function(f, dimension, n, replicates = 30, sequence = "sobol",
   if (info$scrambling == "none") {
     argument_error("scrambling", scrambling, "a scrambling: replicates need random points")
   }
+  if (info$scrambling == "faure-tezuka") warn_weak_randomisation()
   # Each replicate's generator is made from the seed when and where the
   # replicate runs: the replicates cost memory one at a time.
   base <- .Call(C_scramble, base, 0)
@@ -227,4 +230,14 @@ check_integral <- function(x, name, summary = FALSE) {
     abort("`", name, "` is not a result of qmc_integrate() as it made it: ", wrong, ".")
   }
   invisible(x)
+}
+
+# Faure-Tezuka's matrix alone permutes the points of a net of 2^m points
+# and adds a digital shift: its replicates are shifts of one net.
+warn_weak_randomisation <- function() {
+  classed_warning("lodiseq_weak_randomisation", paste0(
+    "Scrambling \"faure-tezuka\" alone is a weak randomisation: for n a power of two its ",
+    "replicates are the points of one net, each with a digital shift, so the estimates converge ",
+    "only about as fast as 1/n and the intervals hold no more than that. Use \"owen\" or ",
+    "\"owen-faure-tezuka\" for estimates with error bars."))
 }

@@ -38,7 +38,7 @@
 #' sobol_points(4, 2, "owen", seed = 1, normal = TRUE)
 #' dim(sobol_points(2, 2520, directions = "joe-kuo-2008"))
 #' halton_points(6, 2)
-#' halton_points(3, 2, normal = TRUE)   # index 0 is the origin: -38.47
+#' halton_points(3, 2, normal = TRUE)   # index 0 is the origin: -Inf, and a warning
 #' @name point_sets
 NULL
 

@@ -12,7 +12,7 @@ format.lodiseq_sobol <- function(x, ...) {
   info <- .Call(C_info, x, "x")
   generator_lines("Sobol", info, c(
     paste0("  scrambling:  ", info$scrambling),
-    seed_line(info$seed),
+    seed_line(info$seed, info$replicate),
     paste0("  directions:  ", info$directions)))
 }
 
@@ -26,7 +26,7 @@ format.lodiseq_halton <- function(x, ...) {
   generator_lines("Halton", info, c(
     paste0("  bases:       ", paste(shown, collapse = ", ")),
     paste0("  scrambling:  ", info$scrambling),
-    seed_line(info$seed)))
+    seed_line(info$seed, info$replicate)))
 }
 
 #' @rdname generators
@@ -47,6 +47,7 @@ generator_lines <- function(kind, info, details) {
     paste0("  points left: ", number(info$left)))
 }
 
-seed_line <- function(seed) {
-  paste0("  seed:        ", if (is.na(seed)) "none" else format(seed, scientific = FALSE))
+seed_line <- function(seed, replicate) {
+  paste0("  seed:        ", if (is.na(seed)) "none" else format(seed, scientific = FALSE),
+         if (!is.na(seed) && replicate > 0) paste0(" (scramble ", replicate, ")"))
 }

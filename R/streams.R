@@ -9,11 +9,14 @@
 #'
 #' `qmc_scrambles()` gives `count` independent scrambles of a scrambled
 #' generator's sequence, for randomised-QMC replicates: new generators of the
-#' same kind, dimension, scrambling (and direction numbers), at index 0, whose seeds are drawn
-#' from SplitMix64 keyed by the generator's seed. The same generator gives
-#' the same scrambles; generators with different seeds give unrelated ones.
-#' A scramble builds its scrambled direction integers when it is first
-#' drawn from, so that many scrambles cost memory only as they are used.
+#' same kind, dimension, scrambling (and direction numbers), at index 0:
+#' replicates 1 to `count` of the generator's seed, each with a 64-bit key of
+#' its own (see 'Seeds' in [sobol_generator()]), all distinct. The same
+#' generator gives the same scrambles; generators with different seeds give
+#' unrelated ones. A scramble builds its scrambled direction integers when
+#' it is drawn from, so that many scrambles cost memory only as they are
+#' used. A scramble has no scrambles of its own: take them from the
+#' generator made with its seed.
 #'
 #' Both leave `generator` as it is.
 #'

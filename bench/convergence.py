@@ -1,7 +1,9 @@
 """Randomised QMC convergence, lodiseq against SciPy, on the same smooth
 product integrand in 5 dimensions (prod exp(x_j / j), normalised to
 integral 1), n = 2^6 ... 2^16: lodiseq in modes "owen" and
-"owen-faure-tezuka" (bench/convergence.R), SciPy's qmc.Sobol(scramble=True),
+"owen-faure-tezuka" with both direction sets, and "faure-tezuka" alone, a
+weak randomisation shown for comparison (bench/convergence.R), SciPy's
+qmc.Sobol(scramble=True),
 four sets of 30 scrambles each. Prints, per size, the RMSE and the RMSE of
 the 28 smallest errors of 30 (which a rare bad scramble does not rule) of
 the first set; the log-log slopes of every set; and the RMSE at 2^16 over
@@ -56,7 +58,7 @@ def main():
                   for s in range(30 * SETS)]
         results["SciPy"][m] = summary(errors)
     print("RMSE (and RMSE of the 28 smallest errors of 30), the first 30 scrambles")
-    print("%-6s" % "log2 n" + "".join("%28s" % name for name in results))
+    print("%-6s" % "log2 n" + "".join("%28s" % name[:27] for name in results))
     for m in SIZES:
         print("%-6d" % m + "".join("%14.3e (%10.3e)" % results[name][m][0][0] for name in results))
     print("\nlog-log slopes over 2^6 ... 2^16, per set of 30, and the RMSE at 2^16 over SciPy's")
@@ -64,10 +66,10 @@ def main():
         plain = [slope([results[name][m][0][k][0] for m in SIZES]) for k in range(SETS)]
         robust = [slope([results[name][m][0][k][1] for m in SIZES]) for k in range(SETS)]
         ratio = results[name][16][1] / results["SciPy"][16][1]
-        verdict = "" if name == "SciPy" else (
+        verdict = "" if name == "SciPy" or name.startswith("faure-tezuka") else (
             "\n%20s targets: every 28-smallest slope <= -1.4 %s; pooled RMSE <= 2 x SciPy's %s" % (
                 "", "met" if max(robust) <= -1.4 else "NOT MET", "met" if ratio <= 2 else "NOT MET"))
-        print("%-20s plain %s   28 smallest %s   pooled ratio %5.2f%s" % (
+        print("%-30s plain %s   28 smallest %s   pooled ratio %5.2f%s" % (
             name, " ".join("%6.3f" % v for v in plain), " ".join("%6.3f" % v for v in robust),
             ratio, verdict))
 

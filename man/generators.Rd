@@ -142,39 +142,67 @@ consecutive points that start at a multiple of \eqn{2^m}, form a
 \eqn{(t, m, s)}-net: every elementary interval of volume \eqn{2^{t-m}}
 holds exactly \eqn{2^t} of them, and every coordinate takes one value in
 each of the \eqn{2^m} intervals of length \eqn{2^{-m}}. Every scrambling
-keeps this. It is what makes scrambled Sobol estimates converge faster
-than \eqn{n^{-1/2}}: draw \eqn{2^m} points at a time, from a new or reset
-generator or after drawing or skipping a multiple of \eqn{2^m}. A
-scrambled draw that is not such a block gives a warning of class
-\code{lodiseq_unbalanced_draw}, which \code{suppressWarnings()} silences.
+keeps this. With \code{"owen"} (alone or followed by Faure-Tezuka's matrix)
+it is what makes scrambled Sobol estimates converge faster than
+\eqn{n^{-1/2}}, as fast as about \eqn{n^{-3/2}} for smooth integrands:
+draw \eqn{2^m} points at a time, from a new or reset generator or after
+drawing or skipping a multiple of \eqn{2^m}. A scrambled draw that is not
+such a block gives a warning of class \code{lodiseq_unbalanced_draw}, which
+\code{suppressWarnings()} silences. \code{"faure-tezuka"} alone is a weaker
+randomisation: for \eqn{2^m} points it permutes the points of the
+unscrambled net and adds a digital shift, so independent replicates
+differ only by a shift of one net and estimate the error of a shifted
+net (about \eqn{1/n}); \code{\link[=qmc_integrate]{qmc_integrate()}} warns of it.
 }
 
 \section{Seeds}{
 
-The seed as given is mixed before it reaches the scrambler: its 64-bit key
-(the integer in two's complement where its magnitude is below
-\eqn{2^{63}}, the bits of the double beyond) goes through the output
-function of SplitMix64 (Steele, Lea and Flood, 2014), and the result modulo
-2147483646, plus 1, seeds the scrambler's multiplicative generator. Nearby
-seeds give unrelated scrambles, so replicates made with seeds 1, 2, 3, ...
-are independent in effect, and no seed turns the scrambling off.
+A seed is any whole number. Its 64 bits (those of the double that holds
+it) identify it: the generator keeps them, as four integers of 16 bits
+(\code{key}), so that every serialization format, text ones included, restores
+the scramble exactly. The scramble's own key is SplitMix64's output
+function (Steele, Lea and Flood, 2014) twice on those bits, and the key
+of replicate \eqn{r} of that seed, made by \code{\link[=qmc_scrambles]{qmc_scrambles()}} or
+\code{\link[=qmc_integrate]{qmc_integrate()}}, mixes in \eqn{r} golden-ratio increments: for one seed
+the replicates' keys are all distinct. From a key, each coordinate draws
+its random bits from a stream of its own (a SplitMix64 stream started
+from the key and the coordinate's number), and the Faure-Tezuka matrix
+from one more. So nearby seeds give unrelated scrambles, no two
+replicates share a scrambling bit, no seed turns the scrambling off, and
+the first \eqn{k} coordinates of a scrambled sequence are those of the
+\eqn{k}-dimensional one with the same seed, whatever the dimension (a
+variable added to a model leaves the others' points as they were).
+(The library's routines keep their own 31-bit generator and its bits.)
+}
+
+\section{Uniform to the last bit}{
+
+A scrambled Sobol coordinate has the 30 digits of the net and below them
+23 random digits, the last of them 1: each point is uniform on the odd
+multiples of \eqn{2^{-53}} in (0, 1), its mean over scrambles exactly 1/2,
+so replicate means are unbiased and their spread never collapses to 0
+(as it did for integrands linear in a coordinate), and no coordinate is
+ever exactly 0 or 1. The first 30 digits keep every net. Randomised
+Halton points likewise carry random digits down to \eqn{2^{-53}}, at
+least one beyond the index's own, the last never 0.
 }
 
 \section{Normal points}{
 
 With \code{normal = TRUE} each coordinate \code{u} of the uniform point is mapped to
-the standard normal quantile by Wichura's algorithm AS 241, with a
+its standard normal quantile by Wichura's algorithm AS 241, with a
 correctly rounded logarithm of the package's own, so that the values are
 the same bits on every platform: within 5 units in the last place of the
 exact quantile (0.8 on average), as \code{\link[stats:Normal]{stats::qnorm()}} is, the same
 algorithm; measured on \eqn{2^{22}} scrambled points, within 2.6 units of
 \code{qnorm()} itself. A normal draw is, value for value, the transform of the
 uniform draw of the same points. The map is exactly antisymmetric
-(\code{q(1 - u) = -q(u)}) and monotone; a coordinate of exactly 0 is taken as
-the smallest positive double and maps to -38.4674. An unscrambled
-sequence has the origin at index 0, so its first normal point is -38.4674
-in every coordinate: skip it (\code{qmc_skip(g, 1)}) or scramble. A scrambled
-coordinate is 0 at one index in \eqn{2^{30}}.
+(\code{q(1 - u) = -q(u)}) and monotone, and gives the true quantiles at the
+ends: \code{-Inf} at 0, as \code{qnorm(0)}. Scrambled points are never 0. An
+unscrambled sequence has the origin at index 0, so a normal draw that
+holds it has \code{-Inf} in its first row, and says so with a warning of class
+\code{lodiseq_infinite_normal}: scramble, or skip the first point
+(\code{qmc_skip(g, 1)}).
 }
 
 \section{Direction numbers}{

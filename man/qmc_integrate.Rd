@@ -41,7 +41,9 @@ returning one finite number per row.}
 \item{sequence}{\code{"sobol"} or \code{"halton"}.}
 
 \item{scrambling}{The scrambling: for Sobol \code{"owen"} (the default),
-\code{"faure-tezuka"} or \code{"owen-faure-tezuka"}; for Halton
+\code{"owen-faure-tezuka"} or \code{"faure-tezuka"} (a weak randomisation: its
+replicates are digital shifts of one net, which converge as \eqn{1/n};
+a warning of class \code{lodiseq_weak_randomisation} says so); for Halton
 \code{"digit-permutation"}.}
 
 \item{seed}{The seed the replicates' scrambles are drawn from (see

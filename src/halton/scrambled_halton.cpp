@@ -18,13 +18,14 @@ int index_digits(std::uint64_t b) {
 
 }  // namespace
 
-DigitPermutation digit_permutation(std::uint64_t key, int coordinate, int digit, int base) {
+DigitPermutation digit_permutation(std::uint64_t key, int coordinate, int digit, int base,
+                                   bool last) {
   const std::uint64_t b = static_cast<std::uint64_t>(base);
   const std::uint64_t where =
       split_mix(key ^ split_mix((static_cast<std::uint64_t>(coordinate) << 8) | digit));
   DigitPermutation p;
   p.a = 1 + split_mix(where) % (b - 1);
-  p.c = split_mix(where + 1) % b;
+  p.c = last ? 1 + split_mix(where + 1) % (b - 1) : split_mix(where + 1) % b;
   return p;
 }
 
@@ -32,21 +33,25 @@ void scrambled_halton_column(double* out, int m, int first, int base, std::uint6
                              int coordinate) {
   if (m <= 0) return;
   const std::uint64_t b = static_cast<std::uint64_t>(base);
-  // Digits carried: those of the largest index, and more, as random digits,
-  // while b^digits stays exact in a double (2^53); weights b^(digits - k).
-  const int needed = index_digits(b);
+  // Digits carried: those of the largest index and at least one more, and
+  // more while b^digits stays exact in a double (2^53); weights
+  // b^(digits - k). Past the index's digits every permuted digit is its
+  // permutation's constant, and the last one is never 0 (see
+  // digit_permutation), so no point is 0.
+  const int needed = index_digits(b) + 1;
   int digits = 0;
-  std::uint64_t scale = 1;  // b^digits
-  while (digits < needed || scale <= EXACT_LIMIT / b) {
-    scale *= b;  // b^2 < 2^62 for any base below 2^31: no overflow
+  std::uint64_t scale = 1;  // b^digits, while it is at most 2^53
+  bool exact = true;
+  while (digits < needed || (exact && scale <= EXACT_LIMIT / b)) {
+    if (exact && scale > EXACT_LIMIT / b) exact = false;
+    if (exact) scale *= b;
     ++digits;
   }
-  const bool exact = scale <= EXACT_LIMIT;
   DigitPermutation perm[MAX_DIGITS];
   std::uint64_t weight[MAX_DIGITS];  // b^(digits - 1 - k): digit k, least significant first
-  std::uint64_t w = scale / b;
+  std::uint64_t w = exact ? scale / b : 0;
   for (int k = 0; k < digits; ++k) {
-    perm[k] = digit_permutation(key, coordinate, k, base);
+    perm[k] = digit_permutation(key, coordinate, k, base, k + 1 == digits);
     weight[k] = w;
     w /= b;
   }

@@ -10,8 +10,6 @@ namespace lodiseq {
 
 namespace {
 
-constexpr double SMALLEST = 0x1p-1074;
-
 inline double polynomial(const double c[8], double t) {
   return ((((((c[7] * t + c[6]) * t + c[5]) * t + c[4]) * t + c[3]) * t + c[2]) * t + c[1]) * t +
          c[0];
@@ -25,7 +23,8 @@ inline double lower_half(double p) {
     const double r = 0.180625 - q * q;
     return q * polynomial(A, r) / polynomial(B, r);
   }
-  double r = std::sqrt(-natural_log(p < SMALLEST ? SMALLEST : p));
+  if (p == 0.0) return -std::numeric_limits<double>::infinity();
+  double r = std::sqrt(-natural_log(p));
   if (r <= 5.0) {
     r = r - 1.6;
     return -(polynomial(C, r) / polynomial(D, r));

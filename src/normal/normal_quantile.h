@@ -11,10 +11,8 @@ namespace lodiseq {
 
 // The quantile of p in [0, 1]: exactly antisymmetric, q(1 - p) = -q(p)
 // (the upper half is computed from its tail 1 - p, which is exact), and
-// monotone. 0 is taken as the smallest positive double, so that q(0) =
-// -38.4674 and q(1) = 38.4674 are finite and the map stays monotone and
-// antisymmetric on the closed interval; values outside [0, 1] and NaN give
-// NaN.
+// monotone; q(0) = -Inf and q(1) = Inf, the true quantiles, as R's qnorm()
+// gives them. Values outside [0, 1] and NaN give NaN.
 double normal_quantile(double p);
 
 // normal_quantile of each of m values, in place.

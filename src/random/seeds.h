@@ -1,7 +1,7 @@
 // The seeds of the R functions' scrambled sequences: a seed as the user
-// gives it (any whole number R can hold), mixed into the scrambler's seed
-// range, so that nearby seeds give unrelated scrambles and no seed turns
-// scrambling off; and the seeds of independent replicates drawn from one.
+// gives it, any whole number R can hold, identified by 64 bits from which
+// the scramble keys of the sequence and of its replicates are drawn
+// (random/keyed_stream.h).
 #ifndef LODISEQ_RANDOM_SEEDS_H
 #define LODISEQ_RANDOM_SEEDS_H
 
@@ -9,18 +9,12 @@
 
 namespace lodiseq {
 
-// The 64-bit key of a whole number: the integer in two's complement where
-// |seed| < 2^63, its bit pattern beyond.
-std::uint64_t seed_key(double seed);
+// The bit pattern of the seed's double, -0 taken as 0: every whole number
+// has its own, so no two seeds share a scramble.
+std::uint64_t seed_bits(double seed);
 
-// The scrambler's seed in [1, 2147483646] for a whole number `seed`: its
-// key through SplitMix64's output function, reduced modulo 2147483646, plus 1.
-int scrambler_seed(double seed);
-
-// The seed of replicate r (1, 2, ...) of a sequence with seed `seed`: 53
-// bits of SplitMix64's output on the seed's mixed key plus r increments,
-// a whole number in [0, 2^53).
-double replicate_seed(double seed, std::int64_t r);
+// The seed whose bits these are.
+double seed_of_bits(std::uint64_t bits);
 
 }  // namespace lodiseq
 

@@ -2,8 +2,13 @@
 // the kind table.
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
+#include "random/keyed_stream.h"
+#include "random/seeds.h"
 #include "rinterface/arguments.h"
 #include "rinterface/calls.h"
 #include "rinterface/generators.h"
@@ -40,6 +45,14 @@ SEXP generator_at(const GeneratorKind& kind, const Snapshot& snapshot, std::int6
   return generator;
 }
 
+void warn_if_infinite_normal(bool scrambled, bool normal, std::int64_t n, std::int64_t first) {
+  if (scrambled || !normal || n < 1 || first != 0) return;
+  classed_warning("lodiseq_infinite_normal",
+                  "Row 1 of these normal points is the point at index 0 of an unscrambled "
+                  "sequence, the origin, whose normal quantiles are -Inf. Scramble the sequence, "
+                  "or skip its first point (qmc_skip(generator, 1)) before drawing.");
+}
+
 void check_points_left(std::int64_t count, std::int64_t left) {
   if (count > left) {
     fail("`n` is %lld but the generator has only %lld points left; see qmc_reset().",
@@ -59,10 +72,68 @@ SEXP named_list(int count, const char* const names[], const SEXP values[]) {
   return list;
 }
 
-bool valid_seed(SEXP seed, bool scrambled) {
-  if (!is_plain_doubles(seed, 1)) return false;
-  const double s = REAL(seed)[0];
-  return scrambled ? std::isfinite(s) && s == std::floor(s) : ISNAN(s);
+namespace {
+
+bool is_whole(double x) { return std::isfinite(x) && x == std::floor(x); }
+
+// The seed as given, or its rounding to 15 or 16 significant digits (what
+// dput() and serialize(ascii = TRUE) write).
+bool shows_seed(double shown, double seed) {
+  if (shown == seed) return true;
+  char text[40];
+  for (const int digits : {15, 16}) {
+    std::snprintf(text, sizeof text, "%.*g", digits, seed);
+    if (std::strtod(text, nullptr) == shown) return true;
+  }
+  return false;
+}
+
+constexpr int KEY_PARTS = 4;  // of 16 bits
+
+}  // namespace
+
+Scramble read_scramble(const Snapshot& fields, int seed, int key, int replicate, bool scrambled) {
+  Scramble s{};
+  SEXP shown = fields[seed];
+  if (!scrambled) {
+    if (!is_plain_doubles(shown, 1) || !ISNAN(REAL(shown)[0]) || !Rf_isNull(fields[key])) {
+      damaged(fields.argument, "an unscrambled generator's seed must be NA and its key NULL");
+    }
+    s.replicate = integer_field(fields, replicate, 0, 0);
+    return s;
+  }
+  bool ok = is_plain_integers(fields[key], KEY_PARTS);
+  for (int i = 0; ok && i < KEY_PARTS; ++i) {
+    const int part = INTEGER(fields[key])[i];
+    ok = part >= 0 && part <= 0xFFFF;
+    s.seed_bits = s.seed_bits << 16 | static_cast<std::uint64_t>(ok ? part : 0);
+  }
+  s.seed = seed_of_bits(s.seed_bits);
+  if (!ok || !is_whole(s.seed) || seed_bits(s.seed) != s.seed_bits) {
+    damaged(fields.argument, "its key must be four integers from 0 to 65535 that hold a whole-number seed");
+  }
+  if (!is_plain_doubles(shown, 1) || !shows_seed(REAL(shown)[0], s.seed)) {
+    damaged(fields.argument, "its seed must be the whole number its key holds");
+  }
+  s.replicate = integer_field(fields, replicate, 0, INT_MAX);
+  s.key = scramble_key(s.seed_bits, static_cast<std::uint64_t>(s.replicate));
+  return s;
+}
+
+SEXP key_text(bool scrambled, std::uint64_t key) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(key));
+  return Rf_mkString(scrambled ? text : "none");
+}
+
+SEXP key_field(double seed) {
+  if (ISNAN(seed)) return R_NilValue;
+  SEXP key = Rf_allocVector(INTSXP, KEY_PARTS);
+  const std::uint64_t bits = seed_bits(seed);
+  for (int i = 0; i < KEY_PARTS; ++i) {
+    INTEGER(key)[i] = static_cast<int>(bits >> (16 * (KEY_PARTS - 1 - i)) & 0xFFFF);
+  }
+  return key;
 }
 
 SEXP clone_call(SEXP generator) {
@@ -111,13 +182,27 @@ SEXP info_call(SEXP generator, SEXP argument) {
   return kind_of(generator, name).info(generator, name);
 }
 
-SEXP scrambles_call(SEXP generator, SEXP count) {
-  const GeneratorKind& kind = kind_of(generator);
-  const int replicates = static_cast<int>(whole_argument(count, "count", 1, 1e7));
-  if (!kind.read(generator, "generator").scrambled) {
+namespace {
+
+// Scrambles are replicates of a seed's own scramble.
+void check_scrambles_of(const Reading& g) {
+  if (!g.scrambled) {
     fail("`generator` is not scrambled: an unscrambled sequence has only one, and no scrambles to "
          "draw from it.");
   }
+  if (g.replicate != 0) {
+    fail("`generator` is itself a scramble (replicate %d of its seed); take scrambles of the "
+         "generator made with that seed, whose replicates 1, 2, ... these are.",
+         g.replicate);
+  }
+}
+
+}  // namespace
+
+SEXP scrambles_call(SEXP generator, SEXP count) {
+  const GeneratorKind& kind = kind_of(generator);
+  const int replicates = static_cast<int>(whole_argument(count, "count", 1, 1e7));
+  check_scrambles_of(kind.read(generator, "generator"));
   SEXP list = PROTECT(Rf_allocVector(VECSXP, replicates));
   for (int r = 0; r < replicates; ++r) SET_VECTOR_ELT(list, r, kind.scramble(generator, r + 1));
   UNPROTECT(2);
@@ -126,12 +211,10 @@ SEXP scrambles_call(SEXP generator, SEXP count) {
 
 SEXP scramble_call(SEXP generator, SEXP replicate) {
   const GeneratorKind& kind = kind_of(generator);
-  const double r = whole_argument(replicate, "replicate", 0, 0x1p53);
-  if (!kind.read(generator, "generator").scrambled) {
-    fail("`generator` is not scrambled: replicates need random points.");
-  }
+  const int r = static_cast<int>(whole_argument(replicate, "replicate", 0, INT_MAX));
+  check_scrambles_of(kind.read(generator, "generator"));
   UNPROTECT(1);
-  return kind.scramble(generator, static_cast<std::int64_t>(r));
+  return kind.scramble(generator, r);
 }
 
 SEXP split_call(SEXP generator, SEXP blocks, SEXP size) {

@@ -26,6 +26,7 @@ struct Reading {
   Snapshot fields;
   Position position;
   bool scrambled;
+  int replicate;  // which scramble of its seed (0: the seed's own)
 };
 
 struct GeneratorKind {
@@ -42,8 +43,8 @@ struct GeneratorKind {
   // A named list of what format() shows.
   SEXP (*info)(SEXP generator, const char* argument);
   // The generator of replicate r (r >= 1; 0 for the generator's own
-  // scramble) at index 0, for a scrambled generator.
-  SEXP (*scramble)(SEXP generator, std::int64_t r);
+  // scramble) of a scrambled generator's seed, at index 0.
+  SEXP (*scramble)(SEXP generator, int r);
 };
 
 extern const GeneratorKind SOBOL;
@@ -57,6 +58,12 @@ const GeneratorKind& kind_of(SEXP generator, const char* argument = "generator")
 // `next`; returned unprotected.
 SEXP generator_at(const GeneratorKind& kind, const Snapshot& snapshot, std::int64_t next);
 
+// The warning of class lodiseq_infinite_normal for a normal draw of n
+// points from index `first` of an unscrambled sequence that holds index 0,
+// the origin, whose quantiles are -Inf; raised (before the draw reads what
+// it relies on) only then: every other point lies inside the unit cube.
+void warn_if_infinite_normal(bool scrambled, bool normal, std::int64_t n, std::int64_t first);
+
 // Stops when a generator with `left` points left cannot give `count`.
 void check_points_left(std::int64_t count, std::int64_t left);
 
@@ -64,9 +71,30 @@ void check_points_left(std::int64_t count, std::int64_t left);
 // protected by the caller.
 SEXP named_list(int count, const char* const names[], const SEXP values[]);
 
-// The seed field of a generator: NA for an unscrambled sequence, a whole
-// number otherwise.
-bool valid_seed(SEXP seed, bool scrambled);
+// What identifies a scrambled generator's scramble: the seed as given (a
+// whole number), its 64 bits (the key field: four integers of 16 bits, the
+// most significant first, which every serialization format restores
+// exactly), and which replicate of that seed it is (0: the seed's own).
+struct Scramble {
+  double seed;
+  std::uint64_t seed_bits;
+  int replicate;
+  std::uint64_t key;  // the scramble key drawn from them
+};
+
+// The fields of a generator's scramble, checked: for an unscrambled one the
+// seed NA, the key NULL and the replicate 0; for a scrambled one a whole
+// seed, a key that is its bits, and a replicate from 0. (After a text
+// serialization, which writes 15 or 16 significant digits, the seed shown
+// may be that rounding of the key's; the key is what the points come from.)
+Scramble read_scramble(const Snapshot& fields, int seed, int key, int replicate, bool scrambled);
+
+// The key field for a seed's bits (NULL when there is no seed), unprotected.
+SEXP key_field(double seed);
+
+// The scramble key as 16 hexadecimal digits ("none" when unscrambled),
+// unprotected: what info() shows of it.
+SEXP key_text(bool scrambled, std::uint64_t key);
 
 }  // namespace rinterface
 }  // namespace lodiseq

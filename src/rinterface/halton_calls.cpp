@@ -1,11 +1,13 @@
 // Halton generators in the R functions. Fields: dimension, scrambling (0
-// none, 1 random digit permutations), seed (as given, or NA) and state (the
-// index before the next point, -1 to 2^31 - 1, as 2^31 is no Integer).
+// none, 1 random digit permutations), seed (as given, or NA), key (the
+// seed's 64 bits) and replicate (which scramble of that seed; see
+// generators.h), and state (the index before the next point, -1 to
+// 2^31 - 1, as 2^31 is no Integer).
 
 #include "halton/fill.h"
 #include "halton/halton.h"
+#include "random/keyed_stream.h"
 #include "random/seeds.h"
-#include "random/split_mix.h"
 #include "rinterface/arguments.h"
 #include "rinterface/calls.h"
 #include "rinterface/generators.h"
@@ -18,8 +20,9 @@ namespace rinterface {
 
 namespace {
 
-enum Field { DIMENSION, SCRAMBLING, SEED, STATE, FIELDS };
-const char* const FIELD_NAMES[FIELDS] = {"dimension", "scrambling", "seed", "state"};
+enum Field { DIMENSION, SCRAMBLING, SEED, KEY, REPLICATE, STATE, FIELDS };
+const char* const FIELD_NAMES[FIELDS] = {"dimension", "scrambling", "seed",
+                                         "key",       "replicate",  "state"};
 
 // Indices 0 .. 2^31 - 1.
 constexpr std::int64_t HALTON_POINTS = static_cast<std::int64_t>(HALTON_LAST_INDEX) + 1;
@@ -28,6 +31,7 @@ struct Halton {
   Reading reading;
   int d;
   int mode;
+  Scramble scramble;
 };
 
 Halton read_halton(SEXP generator, const char* argument = "generator") {
@@ -36,12 +40,11 @@ Halton read_halton(SEXP generator, const char* argument = "generator") {
   const Snapshot& f = g.reading.fields;
   g.d = integer_field(f, DIMENSION, 1, MAX_HALTON_DIMENSION);
   g.mode = integer_field(f, SCRAMBLING, 0, 1);
-  if (!valid_seed(f[SEED], g.mode != 0)) {
-    damaged(argument, "its seed must be one number: NA when it is not scrambled, a whole number when it is");
-  }
+  g.scramble = read_scramble(f, SEED, KEY, REPLICATE, g.mode != 0);
   const int last = integer_field(f, STATE, -1, HALTON_LAST_INDEX);
   g.reading.position = Position{static_cast<std::int64_t>(last) + 1, HALTON_POINTS};
   g.reading.scrambled = g.mode != 0;
+  g.reading.replicate = g.scramble.replicate;
   return g;
 }
 
@@ -49,19 +52,24 @@ Reading read(SEXP generator, const char* argument) { return read_halton(generato
 
 SEXP state_of(std::int64_t next) { return Rf_ScalarInteger(static_cast<int>(next - 1)); }
 
-// The digit permutations' key for a seed: its 64-bit key, mixed.
-std::uint64_t permutation_key(double seed) { return split_mix(seed_key(seed)); }
-
-// n points from index `first` into the n x d matrix `out`; the primes stay
-// protected while the fill checks for interrupts.
-void fill(double* out, int n, int d, int first, int mode, double seed, bool normal) {
+// n points from index `first` into the n x d matrix `out`, their digits
+// permuted by `key` when scrambled; the primes stay protected while the
+// fill checks for interrupts.
+void fill(double* out, int n, int d, int first, int mode, std::uint64_t key, bool normal) {
   SEXP bases = PROTECT(prime_bases(d));
-  const HaltonPoints points{d, INTEGER(bases), mode == 1, mode == 1 ? permutation_key(seed) : 0};
+  const HaltonPoints points{d, INTEGER(bases), mode == 1, key};
   fill_halton(out, n, first, points, normal, check_interrupt);
   UNPROTECT(1);
 }
 
 SEXP draw(SEXP generator, int n, bool normal) {
+  {
+    const Halton before = read_halton(generator);
+    check_points_left(n, before.reading.position.left());
+    warn_if_infinite_normal(before.mode != 0, normal, n, before.reading.position.next);
+    UNPROTECT(1);
+  }
+  // As for Sobol draws: what a warning handler did is in this snapshot.
   const Halton g = read_halton(generator);
   check_points_left(n, g.reading.position.left());
   const Snapshot& f = g.reading.fields;
@@ -69,7 +77,7 @@ SEXP draw(SEXP generator, int n, bool normal) {
   SEXP state = PROTECT(state_of(g.reading.position.next + n));
   // An exhausted generator (next index 2^31) gives no points and no fill.
   const int first = n > 0 ? static_cast<int>(g.reading.position.next) : 0;
-  fill(REAL(points), n, g.d, first, g.mode, REAL(f[SEED])[0], normal);
+  fill(REAL(points), n, g.d, first, g.mode, g.scramble.key, normal);
   check_unchanged(f);
   replace_field(generator, "state", state);
   UNPROTECT(3);
@@ -79,29 +87,31 @@ SEXP draw(SEXP generator, int n, bool normal) {
 SEXP info(SEXP generator, const char* argument) {
   const Halton g = read_halton(generator, argument);
   const Snapshot& f = g.reading.fields;
-  static const char* const names[] = {"dimension", "scrambling", "seed", "position", "left"};
+  static const char* const names[] = {"dimension", "scrambling", "seed", "replicate",
+                                      "position",  "left",       "key"};
   const SEXP values[] = {
-      f[DIMENSION], PROTECT(Rf_mkString(halton_scrambling_name(g.mode))), f[SEED],
+      f[DIMENSION], PROTECT(Rf_mkString(halton_scrambling_name(g.mode))),
+      PROTECT(Rf_ScalarReal(g.mode == 0 ? NA_REAL : g.scramble.seed)), f[REPLICATE],
       PROTECT(Rf_ScalarReal(static_cast<double>(g.reading.position.next) + 1.0)),
-      PROTECT(Rf_ScalarReal(static_cast<double>(g.reading.position.left())))};
-  SEXP list = named_list(5, names, values);
-  UNPROTECT(4);
+      PROTECT(Rf_ScalarReal(static_cast<double>(g.reading.position.left()))),
+      PROTECT(key_text(g.mode != 0, g.scramble.key))};
+  SEXP list = named_list(7, names, values);
+  UNPROTECT(6);
   return list;
 }
 
-SEXP new_halton(int d, int mode, SEXP seed) {
+SEXP new_halton(int d, int mode, SEXP seed, SEXP key, int replicate) {
   const SEXP values[FIELDS] = {PROTECT(Rf_ScalarInteger(d)), PROTECT(Rf_ScalarInteger(mode)), seed,
-                               PROTECT(state_of(0))};
+                               key, PROTECT(Rf_ScalarInteger(replicate)), PROTECT(state_of(0))};
   SEXP generator = new_generator(HALTON.r_class, FIELD_NAMES, values, FIELDS);
-  UNPROTECT(3);
+  UNPROTECT(4);
   return generator;
 }
 
-SEXP scramble(SEXP generator, std::int64_t r) {
+SEXP scramble(SEXP generator, int r) {
   const Halton g = read_halton(generator);
-  const double seed = REAL(g.reading.fields[SEED])[0];
-  SEXP result = new_halton(g.d, g.mode, PROTECT(Rf_ScalarReal(r == 0 ? seed : replicate_seed(seed, r))));
-  UNPROTECT(2);
+  SEXP result = new_halton(g.d, g.mode, g.reading.fields[SEED], g.reading.fields[KEY], r);
+  UNPROTECT(1);
   return result;
 }
 
@@ -118,8 +128,8 @@ SEXP halton_generator_call(SEXP dimension, SEXP scrambling, SEXP seed) {
   double given = seed_argument(seed, mode);
   prime_bases(d);  // now rather than at the first draw
   if (ISNAN(given) && mode != 0) given = drawn_seed();
-  SEXP generator = new_halton(d, mode, PROTECT(Rf_ScalarReal(given)));
-  UNPROTECT(1);
+  SEXP generator = new_halton(d, mode, PROTECT(Rf_ScalarReal(given)), PROTECT(key_field(given)), 0);
+  UNPROTECT(2);
   return generator;
 }
 
@@ -129,9 +139,10 @@ SEXP halton_points_call(SEXP n, SEXP dimension, SEXP scrambling, SEXP seed, SEXP
   double given = seed_argument(seed, mode);
   const int count = count_argument(n, HALTON_LAST_INDEX, "n");
   const bool transform = flag_argument(normal, "normal");
+  warn_if_infinite_normal(mode != 0, transform, count, 0);
   SEXP points = PROTECT(new_points(count, d));
   if (ISNAN(given) && mode != 0) given = drawn_seed();
-  fill(REAL(points), count, d, 0, mode, given, transform);
+  fill(REAL(points), count, d, 0, mode, mode == 0 ? 0 : scramble_key(seed_bits(given), 0), transform);
   UNPROTECT(1);
   return points;
 }

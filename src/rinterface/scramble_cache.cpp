@@ -1,9 +1,7 @@
 #include "rinterface/scramble_cache.h"
 
-#include <cstring>
-
-#include "random/seeds.h"
-#include "sobol/initialise.h"
+#include "sobol/keyed_start.h"
+#include "sobol/sobol_state.h"
 
 namespace lodiseq {
 namespace rinterface {
@@ -15,22 +13,30 @@ struct Cache {
   bool valid = false;
   int d = 0, mode = 0;
   DirectionSet set = DirectionSet::JOE_KUO_2003;
-  double seed = 0;
+  std::uint64_t key = 0;
   unsigned generation = 0;
 };
 Cache cache;
 
-bool same_seed(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+// Per coordinate: 30 direction integers, the start and the low digits.
+constexpr R_xlen_t PER_COORDINATE = MAX_BITS + 2;
+
+CachedScramble parts(int d) {
+  const int* integers = INTEGER(cache.vector);
+  const R_xlen_t n = d;
+  return CachedScramble{cache.vector, integers, integers + n * MAX_BITS,
+                        integers + n * (MAX_BITS + 1), cache.generation};
+}
 
 }  // namespace
 
-CachedScramble cached_scramble(int d, int mode, double seed, DirectionSet set) {
-  const R_xlen_t needed = static_cast<R_xlen_t>(d) * (MAX_BITS + 1);
+CachedScramble cached_scramble(int d, int mode, std::uint64_t key, DirectionSet set) {
   const bool hit = cache.valid && cache.d == d && cache.mode == mode && cache.set == set &&
-                   same_seed(cache.seed, seed);
+                   cache.key == key;
   if (!hit) {
     cache.valid = false;
     ++cache.generation;
+    const R_xlen_t needed = static_cast<R_xlen_t>(d) * PER_COORDINATE;
     if (cache.vector == nullptr || XLENGTH(cache.vector) < needed) {
       // A larger vector replaces the old one, which stays valid for any
       // caller that still holds it.
@@ -40,19 +46,16 @@ CachedScramble cached_scramble(int d, int mode, double seed, DirectionSet set) {
       cache.vector = larger;
       UNPROTECT(1);
     }
-    int* integers = INTEGER(cache.vector);
-    int s = mode == 0 ? 0 : scrambler_seed(seed);
-    start_sobol_integers(d, d, integers, integers + static_cast<R_xlen_t>(d) * MAX_BITS, mode, &s,
-                         set);
+    const CachedScramble built = parts(d);
+    start_sobol_keyed(d, d, const_cast<int*>(built.directions), const_cast<int*>(built.start),
+                      const_cast<int*>(built.low), mode, key, set);
     cache.d = d;
     cache.mode = mode;
     cache.set = set;
-    cache.seed = seed;
+    cache.key = key;
     cache.valid = true;
   }
-  const int* integers = INTEGER(cache.vector);
-  return CachedScramble{cache.vector, integers, integers + static_cast<R_xlen_t>(d) * MAX_BITS,
-                        cache.generation};
+  return parts(d);
 }
 
 bool still_cached(const CachedScramble& scramble) {

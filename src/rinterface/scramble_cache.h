@@ -6,6 +6,8 @@
 #ifndef LODISEQ_RINTERFACE_SCRAMBLE_CACHE_H
 #define LODISEQ_RINTERFACE_SCRAMBLE_CACHE_H
 
+#include <cstdint>
+
 #include "rinterface/r_api.h"
 #include "sobol/direction_sets.h"
 
@@ -16,12 +18,13 @@ struct CachedScramble {
   SEXP vector;  // the integers' vector, returned unprotected: the caller protects it
   const int* directions;
   const int* start;
+  const int* low;
   unsigned generation;  // which build this is
 };
 
-// The integers of the scramble of (d, mode, seed, set), built now unless
+// The integers of the scramble of (d, mode, key, set), built now unless
 // they are the ones built last.
-CachedScramble cached_scramble(int d, int mode, double seed, DirectionSet set);
+CachedScramble cached_scramble(int d, int mode, std::uint64_t key, DirectionSet set);
 
 // Whether the cache still holds the build `scramble` was given: R code
 // that ran while the caller worked (at a check for an interrupt) may have

@@ -4,6 +4,7 @@
 
 #include "normal/normal_quantile.h"
 #include "sobol/gray_run.h"
+#include "sobol/keyed_start.h"
 #include "sobol/step.h"
 
 namespace lodiseq {
@@ -16,6 +17,15 @@ constexpr int LEAST_TILE_ROWS = 256;
 constexpr double RECIPROCAL = 1.0 / SOBOL_SCALE;
 
 inline double uniform_of(int x) { return static_cast<double>(x) * RECIPROCAL; }
+
+// The 53 bits of a scrambled coordinate: its 30-bit integer, then its low
+// digits. The integer times 2^-30 is a multiple of 2^-30 and the low digits
+// lie below it, so the sum is exact: (x 2^23 + low) 2^-53, without a 64-bit
+// conversion.
+struct WithLowDigits {
+  double low;  // low digits times 2^-53
+  double operator()(int x) const { return static_cast<double>(x) * RECIPROCAL + low; }
+};
 
 }  // namespace
 
@@ -44,8 +54,15 @@ void fill_sobol(double* out, int n, int first, const SobolIntegers& sequence, bo
           directions[k] = sequence.directions[j + static_cast<std::ptrdiff_t>(k) * d];
         }
         double* to = out + static_cast<std::ptrdiff_t>(j) * n + tile.row + row;
-        to[0] = uniform_of(running[j]);
-        const int x = gray_run(to + 1, m - 1, running[j], directions, column, uniform_of, streaming);
+        int x;
+        if (sequence.low == nullptr) {
+          to[0] = uniform_of(running[j]);
+          x = gray_run(to + 1, m - 1, running[j], directions, column, uniform_of, streaming);
+        } else {
+          const WithLowDigits value{static_cast<double>(sequence.low[j]) * 0x1p-53};
+          to[0] = value(running[j]);
+          x = gray_run(to + 1, m - 1, running[j], directions, column, value, streaming);
+        }
         running[j] = x ^ directions[column[m - 1]];
       }
     }

@@ -15,11 +15,13 @@ struct SobolIntegers {
   int dimension;
   const int* directions;  // dimension x MAX_BITS, column-major
   const int* start;       // dimension: the integers of the point at index 0
+  const int* low;         // dimension low digits of a scrambled sequence, or null
 };
 
 // The points at indices first .. first + n - 1 (first + n <= 2^30) into the
 // n x dimension column-major matrix `out`, each coordinate its integer
-// times 2^-30, or that value's normal quantile. `running` is scratch for
+// times 2^-30 (and its low digits, when there are, times 2^-53), or that
+// value's normal quantile. `running` is scratch for
 // `dimension` integers. The work runs in tiles with checkpoint() between
 // them.
 void fill_sobol(double* out, int n, int first, const SobolIntegers& sequence, bool normal,

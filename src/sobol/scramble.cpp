@@ -26,20 +26,23 @@ int draw_lower_bits(int reduced_seed, int count, LowerBits& bits) {
   return seeds[count - 1];
 }
 
-int scramble_lower(const unsigned char bits[LOWER_DRAWS], int v[MAX_BITS]) {
-  // The draw order of the lower-triangular routine: rows from 30 up to 1,
-  // each its shift bit first, then its entries below the diagonal from
-  // column j - 1 down to 1. Entry L(j, k) goes straight into column k, kept
-  // at the bit of digit k (30 - k), with the row as digit j (bit 30 - j):
-  // L v over GF(2) is then the XOR of the columns at the set digits of v.
+namespace {
+
+// The bits come from next_bit() in the draw order of the lower-triangular
+// routine: rows from 30 up to 1, each its shift bit first, then its entries
+// below the diagonal from column j - 1 down to 1.
+template <class NextBit>
+int scramble_lower_with(NextBit next_bit, int v[MAX_BITS]) {
+  // Entry L(j, k) goes straight into column k, kept at the bit of digit k
+  // (30 - k), with the row as digit j (bit 30 - j): L v over GF(2) is then
+  // the XOR of the columns at the set digits of v.
   unsigned columns[MAX_BITS];  // columns[b]: column k = 30 - b of L
   for (int b = 0; b < MAX_BITS; ++b) columns[b] = 1u << b;
   unsigned shift = 0;
-  int n = 0;
   for (int j = MAX_BITS; j >= 1; --j) {
     const unsigned row_bit = 1u << (MAX_BITS - j);
-    shift |= bits[n++] ? row_bit : 0u;
-    for (int k = j - 1; k >= 1; --k) columns[MAX_BITS - k] |= bits[n++] ? row_bit : 0u;
+    shift |= next_bit() ? row_bit : 0u;
+    for (int k = j - 1; k >= 1; --k) columns[MAX_BITS - k] |= next_bit() ? row_bit : 0u;
   }
   // The XORs of every subset of five neighbouring columns, so that each
   // product takes six lookups instead of thirty masked XORs.
@@ -60,6 +63,39 @@ int scramble_lower(const unsigned char bits[LOWER_DRAWS], int v[MAX_BITS]) {
     v[k] = static_cast<int>(product);
   }
   return static_cast<int>(shift);
+}
+
+// Bit n of the words, n = 0, 1, 2, ...
+struct WordBits {
+  const std::uint64_t* words;
+  int n = 0;
+  bool operator()() {
+    const bool bit = (words[n >> 6] >> (n & 63)) & 1u;
+    ++n;
+    return bit;
+  }
+};
+
+}  // namespace
+
+int scramble_lower(const unsigned char bits[LOWER_DRAWS], int v[MAX_BITS]) {
+  int n = 0;
+  return scramble_lower_with([&] { return bits[n++] != 0; }, v);
+}
+
+int scramble_lower(const std::uint64_t words[SCRAMBLE_WORDS], int v[MAX_BITS]) {
+  return scramble_lower_with(WordBits{words}, v);
+}
+
+void upper_scrambling_from(const std::uint64_t words[SCRAMBLE_WORDS], UpperScrambling& upper) {
+  WordBits next_bit{words};
+  for (int k = 0; k < MAX_BITS; ++k) {
+    for (int l = 0; l < MAX_BITS; ++l) upper.earlier[k][l] = 0u;
+  }
+  for (int l = 0; l < MAX_BITS; ++l) {
+    upper.shift[l] = all_ones_if(next_bit() ? 1u : 0u);
+    for (int k = l + 1; k < MAX_BITS; ++k) upper.earlier[k][l] = all_ones_if(next_bit() ? 1u : 0u);
+  }
 }
 
 void draw_upper_scrambling(int* seed, UpperScrambling& upper) {

@@ -4,6 +4,8 @@
 #ifndef LODISEQ_SOBOL_SCRAMBLE_H
 #define LODISEQ_SOBOL_SCRAMBLE_H
 
+#include <cstdint>
+
 #include "sobol/sobol_state.h"
 
 namespace lodiseq {
@@ -28,6 +30,11 @@ int draw_lower_bits(int reduced_seed, int count, LowerBits& bits);
 // coordinate's digital shift.
 int scramble_lower(const unsigned char bits[LOWER_DRAWS], int v[MAX_BITS]);
 
+// The same from bits 0 .. LOWER_DRAWS - 1 of eight 64-bit words (bit n is
+// bit n % 64 of word n / 64), taken in the same order.
+constexpr int SCRAMBLE_WORDS = 8;
+int scramble_lower(const std::uint64_t words[SCRAMBLE_WORDS], int v[MAX_BITS]);
+
 // The Faure-Tezuka matrix U, shared by all coordinates, in the form its
 // product needs: since U is unit upper-triangular, column k of the product
 // is W(k) XOR the W(l), l < k, with U(l, k) = 1.
@@ -38,6 +45,11 @@ struct UpperScrambling {
 
 // Draws U and its shift bits (465 bits from seed).
 void draw_upper_scrambling(int* seed, UpperScrambling& upper);
+
+// U and its shift from bits 0 .. 464 of eight words, in the draw order of
+// the upper-triangular routine: row by row from the first, each row's shift
+// bit, then its entries above the diagonal from the left.
+void upper_scrambling_from(const std::uint64_t words[SCRAMBLE_WORDS], UpperScrambling& upper);
 
 // Replaces w by its product with U, computed from the values before the
 // stage, and returns g, the XOR of the inputs whose shift bit is set.

@@ -93,7 +93,7 @@ TEST(RandomisedHalton, StoredChecksumAndStrata) {
     std::vector<double> out(1000);
     lodiseq::scrambled_halton_column(out.data(), 1000, 12345 * j, bases[j], 0x0123456789ABCDEFull, j);
     for (double v : out) {
-      ASSERT_TRUE(v >= 0.0 && v < 1.0) << bases[j];
+      ASSERT_TRUE(v > 0.0 && v < 1.0) << bases[j];
       const std::uint64_t bits = lodiseq_test::bits_of(v);
       for (int i = 0; i < 8; ++i) {
         checksum ^= (bits >> (8 * i)) & 0xFFu;
@@ -101,7 +101,7 @@ TEST(RandomisedHalton, StoredChecksumAndStrata) {
       }
     }
   }
-  EXPECT_EQ(checksum, 0x62f4d958134c48a1ull);
+  EXPECT_EQ(checksum, 0x8f84701f81205b20ull);
   // 3^6 points from a multiple of 3^6, base 3: one in each interval of 3^-6.
   std::vector<double> out(729);
   lodiseq::scrambled_halton_column(out.data(), 729, 2 * 729, 3, 42, 1);

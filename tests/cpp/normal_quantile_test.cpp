@@ -1,7 +1,7 @@
 // The R interface's normal transform, AS 241 with the library's logarithm:
 // accurate to 1e-15 relative against mpmath over [2^-60, 1 - 2^-53]
 // (tests/cpp/data/normal_quantile_reference.txt), exactly antisymmetric,
-// monotone, finite at 0 and 1.
+// monotone, -Inf and Inf at 0 and 1, finite everywhere between.
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -42,7 +42,7 @@ TEST(NormalQuantile, WithinOneInTenToTheFifteenOfTheTrueQuantile) {
   EXPECT_GT(worst, 0.0);
 }
 
-TEST(NormalQuantile, AntisymmetricMonotoneAndFiniteAtTheEnds) {
+TEST(NormalQuantile, AntisymmetricMonotoneAndInfiniteOnlyAtTheEnds) {
   std::mt19937_64 random(7);
   std::uniform_real_distribution<double> half(0.5, 1.0);
   for (int i = 0; i < 100000; ++i) {
@@ -62,10 +62,11 @@ TEST(NormalQuantile, AntisymmetricMonotoneAndFiniteAtTheEnds) {
     ASSERT_GE(q, previous) << p;
     previous = q;
   }
-  EXPECT_TRUE(same_double(normal_quantile(0.0), normal_quantile(0x1p-1074)));
-  EXPECT_TRUE(same_double(normal_quantile(1.0), -normal_quantile(0.0)));
+  EXPECT_TRUE(same_double(normal_quantile(0.0), -std::numeric_limits<double>::infinity()));
+  EXPECT_TRUE(same_double(normal_quantile(1.0), std::numeric_limits<double>::infinity()));
   EXPECT_TRUE(same_double(normal_quantile(0.5), 0.0));
-  EXPECT_NEAR(normal_quantile(0.0), -38.4674056, 1e-6);
+  EXPECT_NEAR(normal_quantile(0x1p-1074), -38.4674056, 1e-6);
+  EXPECT_TRUE(same_double(normal_quantile(1.0 - 0x1p-53), -normal_quantile(0x1p-53)));
   for (double bad : {-0.0 - 1e-300, 1.0000000000000002, std::numeric_limits<double>::quiet_NaN(),
                      std::numeric_limits<double>::infinity()}) {
     EXPECT_TRUE(std::isnan(normal_quantile(bad))) << bad;

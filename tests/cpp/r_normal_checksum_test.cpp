@@ -11,7 +11,7 @@
 #include "halton/prime_bases.h"
 #include "normal/normal_quantile.h"
 #include "sobol/fill.h"
-#include "sobol/initialise.h"
+#include "sobol/keyed_start.h"
 #include "test_support.h"
 
 namespace {
@@ -27,18 +27,18 @@ TEST(RNormalChecksum, QuantilesOnAMillionProbabilities) {
 TEST(RNormalChecksum, NormalSobolAndHaltonFills) {
   const int n = 4096, d = 300;
   std::vector<double> out(static_cast<std::size_t>(n) * d);
-  std::vector<int> directions(static_cast<std::size_t>(d) * 30), start(d), running(d);
-  const std::uint64_t expected[] = {0xd1d8a3a1cf43e987ull, 0x80c0707b524bea6bull,
-                                    0x0628b04e2cd4969dull, 0x1cde42feefe983e5ull};
+  std::vector<int> directions(static_cast<std::size_t>(d) * 30), start(d), low(d), running(d);
+  const std::uint64_t expected[] = {0x0d577dda51d24f1full, 0x643ffce420dfa7b3ull,
+                                    0x60ce7e8c7e185d71ull, 0x0dd3fa20255077b5ull};
   for (int mode = 0; mode < 4; ++mode) {
-    int seed = 4711;
-    lodiseq::start_sobol_integers(d, d, directions.data(), start.data(), mode, &seed,
-                                  lodiseq::DirectionSet::JOE_KUO_2008);
+    lodiseq::start_sobol_keyed(d, d, directions.data(), start.data(), low.data(), mode,
+                               0x1234567887654321ull, lodiseq::DirectionSet::JOE_KUO_2008);
     Checksum sum;
     // From index 0, and from an index that is no multiple of a tile.
     for (int first : {0, 123457}) {
-      lodiseq::fill_sobol(out.data(), n, first, {d, directions.data(), start.data()}, true,
-                          running.data(), nullptr);
+      lodiseq::fill_sobol(out.data(), n, first,
+                          {d, directions.data(), start.data(), mode == 0 ? nullptr : low.data()},
+                          true, running.data(), nullptr);
       for (double x : out) sum.add(x);
     }
     EXPECT_EQ(sum.value, expected[mode]) << "mode " << mode;
@@ -53,8 +53,8 @@ TEST(RNormalChecksum, NormalSobolAndHaltonFills) {
                          nullptr);
     for (double x : out) scrambled.add(x);
   }
-  EXPECT_EQ(plain.value, 0x8debe89b8622beecull);
-  EXPECT_EQ(scrambled.value, 0x5c5cf03cc5b51213ull);
+  EXPECT_EQ(plain.value, 0x499a9d396762e77cull);
+  EXPECT_EQ(scrambled.value, 0xbbcfc9917a669cf1ull);
 }
 
 }  // namespace

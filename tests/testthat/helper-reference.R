@@ -60,13 +60,11 @@ gray_point <- function(k) {
   sum(2^-(which(bitwAnd(g, bitwShiftL(1L, 0:29)) != 0L)))
 }
 
-# The points at indices first .. first + n - 1 of a Sobol sequence, from the
-# library's driver: the start point is index 0, and a driver call from
-# counter c hands out indices c + 1, c + 2, ... The R functions mix a seed
-# before the scrambler sees it; `seed` here is the seed as given.
-sobol_reference <- function(n, d, mode = 0L, seed = NULL, first = 0, transform = 0L) {
-  library_seed <- if (is.null(seed)) 0L else lodiseq:::scrambler_seed(seed)
-  start <- sobol_call(0, d, scrambling = mode, seed = library_seed)
+# The points at indices first .. first + n - 1 of an unscrambled Sobol
+# sequence, from the library's driver: the start point is index 0, and a
+# driver call from counter c hands out indices c + 1, c + 2, ...
+sobol_reference <- function(n, d, first = 0, transform = 0L) {
+  start <- sobol_call(0, d)
   if (n == 0) return(matrix(numeric(0), 0, d))
   from <- if (first == 0) 0 else first - 1
   state <- sobol_state_at(start, from)
@@ -76,6 +74,21 @@ sobol_reference <- function(n, d, mode = 0L, seed = NULL, first = 0, transform =
   points <- sobol_matrix(later)
   if (first == 0) points <- rbind(matrix(start$state, 1), points)
   points
+}
+
+# The points at indices first .. first + n - 1 of a generator, from its own
+# integers, point by point in R: the start XOR'd with the direction integers
+# at the bits of the Gray code of the index, times 2^-30, and for a
+# scrambled sequence its low digits below them, times 2^-53.
+sobol_from_integers <- function(g, n, first = 0) {
+  d <- g$dimension
+  directions <- matrix(g$directions, d)
+  matrix(vapply(first + seq_len(n) - 1, function(k) {
+    gray <- bitwXor(k, bitwShiftR(k, 1L))
+    x <- g$start
+    for (b in which(bitwAnd(gray, bitwShiftL(1L, 0:29)) != 0L)) x <- bitwXor(x, directions[, b])
+    if (is.null(g$low)) x / 2^30 else (x * 2^23 + g$low) / 2^53
+  }, numeric(d)), n, d, byrow = TRUE)
 }
 
 # The state of an unclamped sequence at counter `counter`, from its start:

@@ -22,8 +22,8 @@ test_that("a handler that replaces a generator's vectors and collects garbage is
       junk <- lapply(1:50, function(i) rep(-1L, d * 30))
     })
     # The draw continues from the generator as the handler left it: zero
-    # direction integers and a zero start give the origin, three times.
-    expect_identical(got, matrix(0, 3, d), info = d)
+    # direction integers and a zero start leave the low digits, three times.
+    expect_identical(got, matrix(g$low * 2^-53, 3, d, byrow = TRUE), info = d)
     expect_identical(qmc_position(g), 4)
   }
 })

@@ -20,32 +20,46 @@ test_that("a generator holds its sequence as integers only", {
   expect_identical(g$state, 0L)  # the index of the next point
   expect_type(g$directions, "integer")
   expect_length(g$directions, 90L)
+  expect_type(g$low, "integer")
+  expect_length(g$low, 3L)
+  expect_true(all(g$low %% 2L == 1L & g$low < 2^23))
+  # The seed's 64 bits, in four integers of 16.
+  expect_identical(g$key, c(16562L, 26368L, 0L, 0L))  # 4711 is 0x40B2670000000000
+  expect_identical(g$replicate, 0L)
   qmc_draw(g, 1)
   expect_identical(g$state, 1L)
   h <- halton_generator(4)
-  expect_identical(sort(ls(h)), c("dimension", "scrambling", "seed", "state"))
+  expect_identical(sort(ls(h)), c("dimension", "key", "replicate", "scrambling", "seed", "state"))
   expect_identical(h$state, -1L)  # the index before the next point
+  expect_null(h$key)
+  expect_null(sobol_generator(2)$low)
 })
 
-test_that("scrambled draws are the library's scrambled points from the mixed seed", {
+test_that("scrambled draws are the points of the generator's integers, by name or code", {
   for (mode in 1:3) {
     by_name <- qmc_draw(sobol_generator(7, c("owen", "faure-tezuka", "owen-faure-tezuka")[mode],
                                         seed = 4711), 8)
-    by_code <- qmc_draw(sobol_generator(7, mode, seed = 4711), 8)
-    expect_identical(by_name, by_code)
-    expect_identical(by_name, sobol_reference(8, 7, mode, seed = 4711))
+    g <- sobol_generator(7, mode, seed = 4711)
+    expect_identical(by_name, qmc_draw(g, 8))
+    expect_identical(by_name, sobol_from_integers(g, 8))
   }
   expect_identical(qmc_draw(sobol_generator(3, 0), 9), nine_points)
 })
 
-test_that("seeds are mixed: known values, and no seed turns scrambling off", {
-  # SplitMix64's output function on the 64-bit key, modulo 2147483646, plus 1,
-  # as computed independently. The last is 1e300 (in hexadecimal, which R
-  # reads exactly everywhere, valgrind included).
+test_that("seeds key 64-bit scrambles: known keys, and no seed turns scrambling off", {
+  # The scramble key of a seed: SplitMix64's output function twice on the
+  # seed's bits, as computed independently (in Python, on 64-bit words). The
+  # seed 1e300 is written in hexadecimal, which R reads exactly everywhere.
   seeds <- c(0, 1, 2, 4711, -1, 2^53, -2^62, 0x1.7e43c8800759cp+996)
-  expect_identical(lodiseq:::scrambler_seed(seeds),
-                   c(60845732L, 1294668924L, 2046307919L, 1226158116L, 785052171L,
-                     1196171972L, 380960594L, 1895179871L))
+  keys <- vapply(seeds, function(s) .Call(lodiseq:::C_info, sobol_generator(2, "owen", seed = s),
+                                          "generator")$key, "")
+  expect_identical(keys, c("a706dd2f4d197e6f", "8d7f80c24f80511e", "bef149404c014d94",
+                           "f65182f8e622372e", "733f4050f80a0082", "e89fb38db7f9372c",
+                           "32e14c2c3833408f", "820c7a938e292a87"))
+  # Replicate r: the seed's mixed bits plus r golden-ratio increments, mixed.
+  replicates <- qmc_scrambles(halton_generator(2, "digit-permutation", seed = 1), 2)
+  expect_identical(vapply(replicates, function(r) .Call(lodiseq:::C_info, r, "generator")$key, ""),
+                   c("cfda40c8f66ec150", "ef77d7dc246f9d41"))
   plain <- sobol_points(4, 2)
   for (seed in c(0, 2147483647, -2147483647, 2^31, -1e300, .Machine$double.xmax)) {
     scrambled <- sobol_points(4, 2, "owen", seed = seed)
@@ -53,6 +67,7 @@ test_that("seeds are mixed: known values, and no seed turns scrambling off", {
   }
   expect_false(identical(sobol_points(4, 2, "owen", 1), sobol_points(4, 2, "owen", 2)))
   expect_identical(sobol_points(4, 2, "owen", 1L), sobol_points(4, 2, "owen", 1))
+  expect_identical(sobol_points(4, 2, "owen", -0), sobol_points(4, 2, "owen", 0))
 })
 
 test_that("seed = NULL takes the seed from R's generator, so set.seed() reproduces", {
@@ -111,13 +126,13 @@ test_that("normal points are the quantiles of the uniform points, whatever came 
     uniform <- qmc_draw(make(), 4096)
     expect_true(close_to_qnorm(whole, uniform))
   }
-  # Exactly antisymmetric, and finite at the origin.
-  one_d <- sobol_points(2^12, 1, normal = TRUE)
+  # Exactly antisymmetric, and the origin's quantile -Inf, as qnorm(0).
+  one_d <- suppressWarnings(sobol_points(2^12, 1, normal = TRUE))
   uniform <- sobol_points(2^12, 1)
   mirror <- match(1 - uniform[-1], uniform)
   expect_identical(one_d[mirror], -one_d[-1])
-  expect_identical(one_d[1], -0x1.33bd3f27fcd02p+5)
-  expect_identical(halton_points(1, 3, normal = TRUE), matrix(-0x1.33bd3f27fcd02p+5, 1, 3))
+  expect_identical(one_d[1], -Inf)
+  expect_identical(suppressWarnings(halton_points(1, 3, normal = TRUE)), matrix(-Inf, 1, 3))
 })
 
 test_that("draws in blocks equal one draw, across the internal tile size", {

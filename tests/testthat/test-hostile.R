@@ -120,8 +120,9 @@ test_that("randomly damaged generators are refused or still give valid results",
   actions <- list(
     list(f = function(g) suppressWarnings(qmc_draw(g, 3)),
          ok = function(r) is.matrix(r) && identical(nrow(r), 3L) && all(r >= 0 & r < 1)),
+    # Finite, but for the origin of an unscrambled sequence (-Inf).
     list(f = function(g) suppressWarnings(qmc_draw(g, 2, normal = TRUE)),
-         ok = function(r) is.matrix(r) && identical(nrow(r), 2L) && all(is.finite(r))),
+         ok = function(r) is.matrix(r) && identical(nrow(r), 2L) && all(is.finite(r) | r == -Inf)),
     list(f = function(g) qmc_skip(g, 3), ok = is_generator),
     list(f = qmc_reset, ok = is_generator),
     list(f = qmc_clone, ok = is_generator),

@@ -23,7 +23,7 @@ test_that("far skips cost nothing and reach the end of a sequence", {
   expect_identical(format(g)[7], "  points left: 0")
   expect_error(qmc_draw(g, 1), "only 0 points left")
   expect_identical(dim(qmc_draw(g, 0)), c(0L, 4L))
-  expect_identical(last, sobol_reference(1, 4, 1L, seed = 5, first = 1073741823))
+  expect_identical(last, sobol_from_integers(g, 1, first = 1073741823))
   # Far skips land where the Gray codes say.
   u <- sobol_generator(1)
   qmc_skip(u, 2^29)
