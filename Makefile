@@ -10,7 +10,7 @@ SOURCES := DESCRIPTION NAMESPACE \
                    -o -name '*.R')
 
 R_PACKAGES := r-base-dev r-cran-testthat r-cran-callr r-cran-future.apply r-cran-roxygen2 \
-              r-cran-knitr r-cran-rmarkdown pandoc r-cran-mvtnorm
+              r-cran-knitr r-cran-rmarkdown pandoc r-cran-mvtnorm r-cran-globals r-cran-progressr
 # R CMD check --as-cran: the PDF manual, the HTML manual and the configure
 # script's portability check.
 CHECK_PACKAGES := texlive-latex-base texlive-latex-recommended texlive-fonts-recommended \

@@ -29,6 +29,8 @@
 #' Wichura, M. J. (1988) Algorithm AS 241: The percentage points of the
 #' normal distribution. *Applied Statistics* 37(3), 477--484.
 #'
+#' @importFrom stats coef confint vcov
+#' @importFrom graphics plot
 #' @rawNamespace useDynLib("lodiseq_r", .registration = TRUE, .fixes = "C_")
 #' @useDynLib lodiseq
 #' @keywords internal

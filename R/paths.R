@@ -45,15 +45,9 @@
 qmc_mvnorm <- function(generator, n, mean, sigma) {
   mean <- check_finite_vector(mean, "mean")
   d <- length(mean)
-  if (!is.matrix(sigma) || !is.numeric(sigma) || !identical(dim(sigma), c(d, d)) ||
-      !all(is.finite(sigma)) || !isSymmetric(unname(sigma))) {
-    argument_error("sigma", sigma, sprintf("a symmetric %d x %d matrix of finite numbers, as `mean` has length %d",
-                                           d, d, d))
-  }
+  check_covariance(sigma, d)
   check_dimension_of(generator, d, "`mean` has length")
-  factor <- covariance_factor(sigma)
-  z <- qmc_draw(generator, n, normal = TRUE)
-  z %*% t(factor) + rep(mean, each = nrow(z))
+  normal_points(qmc_draw(generator, n, normal = TRUE), mean, covariance_factor(sigma))
 }
 
 #' @rdname qmc_mvnorm
@@ -61,7 +55,21 @@ qmc_mvnorm <- function(generator, n, mean, sigma) {
 qmc_brownian <- function(generator, n, times, method = "bridge") {
   factor <- brownian_matrix(times, method)
   check_dimension_of(generator, length(times), "`times` has length")
-  qmc_draw(generator, n, normal = TRUE) %*% t(factor)
+  path_points(qmc_draw(generator, n, normal = TRUE), factor)
+}
+
+# Standard normal points z (one per row) mapped to mean + A z, and to paths
+# z A^T: what qmc_mvnorm(), qmc_brownian() and the measures of
+# qmc_integrate() make of them.
+normal_points <- function(z, mean, factor) z %*% t(factor) + rep(mean, each = nrow(z))
+path_points <- function(z, factor) z %*% t(factor)
+
+check_covariance <- function(sigma, d) {
+  if (!is.matrix(sigma) || !is.numeric(sigma) || !identical(dim(sigma), c(d, d)) ||
+      !all(is.finite(sigma)) || !isSymmetric(unname(sigma))) {
+    argument_error("sigma", sigma, sprintf("a symmetric %d x %d matrix of finite numbers, as `mean` has length %d",
+                                           d, d, d))
+  }
 }
 
 #' @rdname qmc_mvnorm
@@ -123,6 +131,11 @@ brownian_matrix <- function(times, method = "bridge") {
 covariance_factor <- function(sigma) {
   factor <- tryCatch(t(chol(sigma)), error = function(e) NULL)
   if (!is.null(factor)) return(factor)
+  principal_factor(sigma)
+}
+
+# A with A A^T = sigma from its eigenvectors, largest eigenvalue first.
+principal_factor <- function(sigma) {
   e <- eigen(sigma, symmetric = TRUE)
   if (min(e$values) < -1e-10 * max(abs(e$values), 1)) {
     abort("`sigma` must be positive semi-definite; its smallest eigenvalue is ",

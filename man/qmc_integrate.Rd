@@ -2,39 +2,40 @@
 % Please edit documentation in R/integrate.R
 \name{qmc_integrate}
 \alias{qmc_integrate}
-\alias{format.lodiseq_integral}
-\alias{print.lodiseq_integral}
-\alias{summary.lodiseq_integral}
 \title{Randomised quasi-Monte Carlo integration with error bars}
 \usage{
 qmc_integrate(
   f,
   dimension,
   n,
+  ...,
   replicates = 30,
   sequence = "sobol",
   scrambling = NULL,
   seed = NULL,
   normal = FALSE,
+  measure = NULL,
   level = 0.95,
+  abs_tol = NULL,
+  rel_tol = NULL,
+  n_max = NULL,
+  growth = 2,
   backend = NULL,
-  directions = "joe-kuo-2003",
-  ...
+  directions = "joe-kuo-2003"
 )
-
-\method{format}{lodiseq_integral}(x, digits = 6, ...)
-
-\method{print}{lodiseq_integral}(x, ...)
-
-\method{summary}{lodiseq_integral}(object, ...)
 }
 \arguments{
 \item{f}{A function of a matrix of points (one per row) and \code{...},
-returning one finite number per row.}
+returning one finite number per row, or a matrix of a column per
+output.}
 
-\item{dimension}{The number of coordinates.}
+\item{dimension}{The number of coordinates (with a \code{measure}, its own).}
 
-\item{n}{Points per replicate: a power of two for Sobol points.}
+\item{n}{Points per replicate: a power of two for Sobol points; with a
+tolerance, the first stage's.}
+
+\item{...}{Passed to \code{f}, whatever their names (see 'The integrand and its
+arguments').}
 
 \item{replicates}{The number of independent scrambles, at least 2.}
 
@@ -49,45 +50,112 @@ a warning of class \code{lodiseq_weak_randomisation} says so); for Halton
 \item{seed}{The seed the replicates' scrambles are drawn from (see
 \code{\link[=qmc_scrambles]{qmc_scrambles()}}); \code{NULL} draws one from R's generator.}
 
-\item{normal}{\code{TRUE} hands \code{f} normal points instead of uniform ones.}
+\item{normal}{\code{TRUE} hands \code{f} standard normal points instead of uniform
+ones (without a \code{measure}).}
 
-\item{level}{The confidence level of the interval.}
+\item{measure}{\code{NULL} (the unit cube, or with \code{normal = TRUE} the standard
+normal law) or a measure: \code{\link[=box_measure]{box_measure()}}, \code{\link[=normal_measure]{normal_measure()}},
+\code{\link[=brownian_measure]{brownian_measure()}}.}
+
+\item{level}{The confidence level of the intervals.}
+
+\item{abs_tol, rel_tol}{The tolerance: \code{NULL} (a run of \code{n} points) or a
+number, at least 0, for the half-width of every interval, absolute and
+relative to the estimate.}
+
+\item{n_max}{With a tolerance, the most points per replicate: a power of
+two for Sobol points; by default \eqn{2^{20}}, or \code{n} when larger.}
+
+\item{growth}{With a tolerance, the factor by which Halton replicates
+grow from stage to stage (Sobol replicates double).}
 
 \item{backend}{\code{NULL} (one replicate after the other), a cluster, or
 \code{"future"}.}
 
 \item{directions}{For Sobol points, their direction numbers (see
 \code{\link[=sobol_generator]{sobol_generator()}}).}
-
-\item{...}{Passed to \code{f}.}
-
-\item{x, object}{An estimate made by \code{qmc_integrate()}.}
-
-\item{digits}{Significant digits shown.}
 }
 \value{
 An object of class \code{lodiseq_integral}: a list with \code{estimate},
-\code{std_error}, \code{conf_int}, \code{level}, the \code{replicate_values} and the
-\code{settings} (everything needed to repeat it).
+\code{std_error}, \code{conf_int} (for several outputs, one row each), \code{level},
+\code{covariance} (of the estimates), the \code{replicate_values} (a column per
+output), \code{convergence}, \code{stages} (one row per stage: its points and
+whether the tolerance was met), \code{points} (per replicate) and the
+\code{settings} (everything needed to repeat it). It prints, \code{\link[=summary]{summary()}},
+\code{\link[=confint]{confint()}}, \code{\link[=coef]{coef()}}, \code{\link[=vcov]{vcov()}}, \code{\link[=as.data.frame]{as.data.frame()}} and \code{\link[=plot]{plot()}} it.
 }
 \description{
 Estimates \eqn{\int_{[0,1]^d} f(u) \, du} (or, with \code{normal = TRUE},
-\eqn{E f(Z)} for a standard normal vector \eqn{Z}) from \code{replicates}
+\eqn{E f(Z)} for a standard normal vector \eqn{Z}, or over a box, a
+normal law or Brownian paths given as a \code{measure}) from \code{replicates}
 independent scrambles of \code{n} quasi-random points each: the mean of the
 replicate means, its standard error from their spread, and a confidence
-interval from Student's t. Scrambled Sobol points are nets when \code{n} is a
-power of two (checked), which makes the error shrink much faster than
-\eqn{n^{-1/2}} for smooth integrands; randomised Halton points (random
-digit permutations) take any \code{n}.
+interval from Student's t, for each output of \code{f}. Scrambled Sobol points
+are nets when \code{n} is a power of two (checked), which makes the error
+shrink much faster than \eqn{n^{-1/2}} for smooth integrands; randomised
+Halton points (random digit permutations) take any \code{n}.
 }
-\details{
+\section{The integrand and its arguments}{
+
+\code{f} gets a matrix of points, one per row, and the arguments in \code{...},
+which reach it unchanged whatever their names: every other argument of
+\code{qmc_integrate()} comes after \code{...} and is matched only by its full name
+(\code{replicates = 20} in full: a shorter \code{rep = 20} goes to \code{f}). The one exception
+is R's own: an argument name that is a prefix of \code{dimension} (\verb{d =},
+\verb{dim =}) is matched to \code{dimension}, as arguments before \code{...} are; give
+such an argument of \code{f} its full name in \code{f}, or pass it in a closure.
+\code{f} returns one number per row (or a logical, such as an indicator), or a
+matrix with one column per output: the outputs, with their column names,
+are estimated from the same points, each with its own error bar, and
+\code{\link[=vcov]{vcov()}} gives their covariance.
+}
+
+\section{Domains}{
+
+\code{measure = box_measure(lower, upper)} integrates over a box (the result is
+the integral, the box's volume times the mean), \code{normal_measure(mean, sigma)} estimates \eqn{E f(X)} for \eqn{X \sim N(\mu, \Sigma)}, and
+\code{brownian_measure(times)} \eqn{E f(W)} for Brownian paths on \code{times}, one
+path per row; see \link{measures}. The dimension follows from the measure.
+}
+
+\section{To a tolerance}{
+
+With \code{abs_tol} or \code{rel_tol}, the replicates start at \code{n} points and grow
+(Sobol: doubling, each replicate extended with the next block of its own
+sequence, so every stage is a net and no point is wasted; Halton: by the
+factor \code{growth}, 2 unless given) until every output's interval half-width
+is at most \code{max(abs_tol, rel_tol * abs(estimate))}, or \code{n_max} points per
+replicate are reached, where a warning of class
+\code{lodiseq_tolerance_not_met} says so and the estimate at \code{n_max} is
+returned. The sums of each replicate go on from stage to stage, so the
+estimate after a stage of \eqn{N} points is, bit for bit, that of a run
+with \code{n = N}. The result records the points used and every stage.
+}
+
+\section{Convergence}{
+
+Every result carries \code{convergence}, a data frame of the estimates,
+standard errors and intervals of each output at every power of two up to
+\code{n} (or at every stage of a tolerance run), from the same replicates at
+no extra cost of \code{f}; \code{\link[=plot]{plot()}} draws it.
+}
+
+\section{Back-ends}{
+
 The replicates can run on a back-end the user already has: a cluster made
 by \code{\link[parallel:makeCluster]{parallel::makeCluster()}} (PSOCK or fork, on this machine or several;
-lodiseq must be installed on the workers) or, with \code{backend = "future"},
-the current \code{\link[future:plan]{future::plan()}} through \pkg{future.apply}. Each replicate
-depends only on its seed, so the result is the same, bit for bit, on
-every back-end.
+the same version of lodiseq must be installed on the workers) or, with
+\code{backend = "future"}, the current \code{\link[future:plan]{future::plan()}} through
+\pkg{future.apply}, on any of future's back-ends (for a Slurm cluster,
+see \code{vignette("rqmc")}). The free variables of \code{f} (found as future finds
+them, with the \pkg{globals} package) and the packages it uses go with
+it. Each replicate depends only on its seed and number, so the result is
+the same, bit for bit, on every back-end. With \pkg{progressr} installed,
+each replicate of each stage is a step of a progress bar, shown when the
+user enables a handler (\code{progressr::handlers(global = TRUE)}, or
+\code{progressr::with_progress()}), on the sequential and future back-ends.
 }
+
 \examples{
 # A product of exponentials in 5 dimensions, with integral 1.
 f <- function(x) apply(exp(x / rep(1:5, each = nrow(x))), 1, prod) /
@@ -97,4 +165,19 @@ qmc_integrate(f, dimension = 5, n = 4096, replicates = 16, seed = 1)
 # E[max(Z1, Z2)] for independent standard normals: 1 / sqrt(pi).
 r <- qmc_integrate(function(z) pmax(z[, 1], z[, 2]), 2, 1024, normal = TRUE, seed = 2)
 summary(r)
+
+# Three moments at once, each with its error bar, and their covariance.
+m <- qmc_integrate(function(x) cbind(mean = x[, 1], square = x[, 1]^2, cross = x[, 1] * x[, 2]),
+                   2, 1024, seed = 3)
+m
+vcov(m)
+
+# Over a box, as SciPy's qmc_quad(): the integral of x1 x2 over [0, 2] x [1, 3] is 8.
+qmc_integrate(function(x) x[, 1] * x[, 2], n = 1024, seed = 4,
+              measure = box_measure(c(0, 1), c(2, 3)))
+
+# To a tolerance: doubling from 2^8 points until the half-width is 1e-5.
+t <- qmc_integrate(f, 5, 2^8, abs_tol = 1e-5, seed = 5)
+t$stages
+plot(t)
 }

@@ -17,14 +17,16 @@ SEXP quoted(SEXP x) {
   return (TYPEOF(x) == SYMSXP || TYPEOF(x) == LANGSXP) ? Rf_lang2(R_QuoteSymbol, x) : x;
 }
 
-// What the package's describe() says of x: "NULL", "a numeric vector of
-// length 2", "1.5", ...
-void describe(SEXP x, char* text, std::size_t size) {
+}  // namespace
+
+void describe_value(SEXP x, char* text, std::size_t size) {
   SEXP said = PROTECT(call_package("describe", x));
   std::snprintf(text, size, "%s",
                 Rf_isString(said) && XLENGTH(said) == 1 ? CHAR(STRING_ELT(said, 0)) : "?");
   UNPROTECT(1);
 }
+
+namespace {
 
 bool is_plain_number(SEXP x) {
   return (TYPEOF(x) == REALSXP || TYPEOF(x) == INTSXP) && !OBJECT(x) && XLENGTH(x) == 1;
@@ -74,7 +76,7 @@ void fail(const char* format, ...) {
 
 void argument_error(const char* name, SEXP x, const char* allowed) {
   char given[512];
-  describe(x, given, sizeof given);
+  describe_value(x, given, sizeof given);
   fail("`%s` must be %s, not %s.", name, allowed, given);
 }
 

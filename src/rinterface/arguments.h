@@ -21,6 +21,10 @@ SEXP call_package(const char* name, SEXP first, SEXP second = nullptr);
 // now, so callers raise it before they read what they then rely on.
 void classed_warning(const char* r_class, const char* message);
 
+// What the package's describe() says of x ("NULL", "a numeric vector of
+// length 2", "1.5", ...), into text.
+void describe_value(SEXP x, char* text, std::size_t size);
+
 // "`name` must be <allowed>, not <what x is>."
 [[noreturn]] void argument_error(const char* name, SEXP x, const char* allowed);
 

@@ -147,7 +147,13 @@ SEXP clone_call(SEXP generator) {
 SEXP draw_call(SEXP generator, SEXP n, SEXP normal) {
   const GeneratorKind& kind = kind_of(generator);
   const int count = count_argument(n, INT_MAX, "n");
-  return kind.draw(generator, count, flag_argument(normal, "normal"));
+  return kind.draw(generator, count, flag_argument(normal, "normal"), R_NilValue);
+}
+
+SEXP draw_into_call(SEXP generator, SEXP n, SEXP normal, SEXP into) {
+  const GeneratorKind& kind = kind_of(generator);
+  const int count = count_argument(n, INT_MAX, "n");
+  return kind.draw(generator, count, flag_argument(normal, "normal"), into);
 }
 
 SEXP skip_call(SEXP generator, SEXP n) {

@@ -39,7 +39,8 @@ struct GeneratorKind {
   SEXP (*state_of)(std::int64_t next);
   // n points from where the generator stands (n already checked), and the
   // generator moved on by n.
-  SEXP (*draw)(SEXP generator, int n, bool normal);
+  // Into `into` when points_into() allows it.
+  SEXP (*draw)(SEXP generator, int n, bool normal, SEXP into);
   // A named list of what format() shows.
   SEXP (*info)(SEXP generator, const char* argument);
   // The generator of replicate r (r >= 1; 0 for the generator's own

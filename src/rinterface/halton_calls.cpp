@@ -62,7 +62,7 @@ void fill(double* out, int n, int d, int first, int mode, std::uint64_t key, boo
   UNPROTECT(1);
 }
 
-SEXP draw(SEXP generator, int n, bool normal) {
+SEXP draw(SEXP generator, int n, bool normal, SEXP into) {
   {
     const Halton before = read_halton(generator);
     check_points_left(n, before.reading.position.left());
@@ -73,7 +73,7 @@ SEXP draw(SEXP generator, int n, bool normal) {
   const Halton g = read_halton(generator);
   check_points_left(n, g.reading.position.left());
   const Snapshot& f = g.reading.fields;
-  SEXP points = PROTECT(new_points(n, g.d));
+  SEXP points = PROTECT(points_into(n, g.d, into));
   SEXP state = PROTECT(state_of(g.reading.position.next + n));
   // An exhausted generator (next index 2^31) gives no points and no fill.
   const int first = n > 0 ? static_cast<int>(g.reading.position.next) : 0;

@@ -49,5 +49,16 @@ SEXP new_points(int n, int d) {
   return points;
 }
 
+SEXP points_into(int n, int d, SEXP into) {
+  if (TYPEOF(into) == REALSXP && !OBJECT(into) && !MAYBE_SHARED(into) &&
+      Rf_getAttrib(into, R_DimNamesSymbol) == R_NilValue) {
+    SEXP dim = Rf_getAttrib(into, R_DimSymbol);
+    if (TYPEOF(dim) == INTSXP && XLENGTH(dim) == 2 && INTEGER(dim)[0] == n && INTEGER(dim)[1] == d) {
+      return into;
+    }
+  }
+  return new_points(n, d);
+}
+
 }  // namespace rinterface
 }  // namespace lodiseq

@@ -12,6 +12,11 @@ namespace rinterface {
 // draw. May be longer than 2^31 - 1 elements. Returned unprotected.
 SEXP new_points(int n, int d);
 
+// `into` when it is a plain n x d double matrix that nothing but the caller's
+// one binding refers to (so that writing into it changes nothing anyone
+// else sees), else new_points(n, d).
+SEXP points_into(int n, int d, SEXP into);
+
 }  // namespace rinterface
 }  // namespace lodiseq
 

@@ -121,7 +121,7 @@ void warn_if_unbalanced(int mode, int n, int first) {
   classed_warning("lodiseq_unbalanced_draw", message);
 }
 
-SEXP draw(SEXP generator, int n, bool normal) {
+SEXP draw(SEXP generator, int n, bool normal, SEXP into) {
   {
     const Sobol before = read_sobol(generator);
     check_points_left(n, before.reading.position.left());
@@ -150,7 +150,7 @@ SEXP draw(SEXP generator, int n, bool normal) {
     integers.start = scramble.start;
     integers.low = g.mode == 0 ? nullptr : scramble.low;
   }
-  SEXP points = PROTECT(new_points(n, g.d));
+  SEXP points = PROTECT(points_into(n, g.d, into));
   SEXP state = PROTECT(state_of(static_cast<std::int64_t>(g.index) + n));
   int* running = reinterpret_cast<int*>(R_alloc(g.d, sizeof(int)));
   fill_sobol(REAL(points), n, g.index, integers, normal, running, check_interrupt);

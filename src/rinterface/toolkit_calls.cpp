@@ -5,6 +5,7 @@
 
 #include "discrepancy/discrepancy.h"
 #include "halton/halton.h"
+#include "numerics/replicate_summary.h"
 #include "rinterface/arguments.h"
 #include "rinterface/calls.h"
 #include "rinterface/generators.h"
@@ -43,36 +44,6 @@ Points points_argument(SEXP x, const char* name) {
 void outside(const char* name, const Points& p, R_xlen_t i, const char* range) {
   fail("`%s` must hold points %s row %lld, column %lld is %.17g.", name, range,
        static_cast<long long>(i % p.n + 1), static_cast<long long>(i / p.n + 1), REAL(p.values)[i]);
-}
-
-// Compensated (Neumaier) sum: the same bits on every platform, and accurate
-// whatever the order of magnitude of the terms.
-double compensated_sum(const double* v, R_xlen_t n) {
-  double sum = 0.0, compensation = 0.0;
-  for (R_xlen_t i = 0; i < n; ++i) {
-    const double t = sum + v[i];
-    compensation += std::fabs(sum) >= std::fabs(v[i]) ? (sum - t) + v[i] : (v[i] - t) + sum;
-    sum = t;
-  }
-  return sum + compensation;
-}
-
-// The mean and the standard error of the mean of v[i] * scale.
-struct Summary {
-  double mean, std_error;
-};
-Summary summarise(const double* v, R_xlen_t n, double scale, double* scratch) {
-  const double* x = v;
-  if (scale != 1.0) {
-    for (R_xlen_t i = 0; i < n; ++i) scratch[i] = v[i] * scale;
-    x = scratch;
-  }
-  const double mean = compensated_sum(x, n) / static_cast<double>(n);
-  for (R_xlen_t i = 0; i < n; ++i) scratch[i] = (x[i] - mean) * (x[i] - mean);
-  const double se = n > 1 ? std::sqrt(compensated_sum(scratch, n) / static_cast<double>(n - 1) /
-                                      static_cast<double>(n))
-                          : NA_REAL;
-  return Summary{mean, se};
 }
 
 constexpr const char* DISCREPANCY_NAMES[] = {"CD", "WD", "MD", "L2-star"};
@@ -164,30 +135,38 @@ SEXP scale_call(SEXP x, SEXP lower, SEXP upper, SEXP reverse) {
 }
 
 SEXP summary_call(SEXP values) {
+  SEXP dim = Rf_getAttrib(values, R_DimSymbol);
+  const bool matrix = TYPEOF(dim) == INTSXP && XLENGTH(dim) == 2;
   if (TYPEOF(values) != REALSXP || XLENGTH(values) < 1) fail("`values` must be doubles.");
-  const R_xlen_t n = XLENGTH(values);
+  const R_xlen_t r = matrix ? INTEGER(dim)[0] : XLENGTH(values);
+  const int k = matrix ? INTEGER(dim)[1] : 1;
   const double* v = REAL(values);
-  double* scratch = reinterpret_cast<double*>(R_alloc(n, sizeof(double)));
-  Summary s = summarise(v, n, 1.0, scratch);
-  if (!(std::isfinite(s.mean) && (n == 1 || std::isfinite(s.std_error)))) {
-    // Finite values whose sum or squares overflow: the same sums on the
-    // values scaled by a power of two (exact, but for values so small that
-    // they cannot matter beside the large ones), scaled back.
-    double largest = 0.0;
-    for (R_xlen_t i = 0; i < n; ++i) largest = std::fmax(largest, std::fabs(v[i]));
-    if (!std::isfinite(largest)) fail("`values` must be finite.");
-    const int exponent = std::ilogb(largest) + 2;
-    s = summarise(v, n, std::ldexp(1.0, -exponent), scratch);
-    s.mean = std::ldexp(s.mean, exponent);
-    s.std_error = std::ldexp(s.std_error, exponent);
-    if (!std::isfinite(s.mean) || (n > 1 && !std::isfinite(s.std_error))) {
-      fail("The mean of the values or its standard error (from values up to %g) cannot be "
-           "represented as a double.", largest);
-    }
+  for (R_xlen_t i = 0; i < XLENGTH(values); ++i) {
+    if (!std::isfinite(v[i])) fail("`values` must be finite.");
   }
-  SEXP result = Rf_allocVector(REALSXP, 2);
-  REAL(result)[0] = s.mean;
-  REAL(result)[1] = s.std_error;
+  if (r < 1 || k < 1) fail("`values` must hold one value per replicate and output.");
+  SEXP mean = PROTECT(Rf_allocVector(REALSXP, k));
+  SEXP se = PROTECT(Rf_allocVector(REALSXP, k));
+  SEXP covariance = PROTECT(Rf_allocMatrix(REALSXP, k, k));
+  double* scratch = reinterpret_cast<double*>(R_alloc(r, sizeof(double)));
+  if (!summarise_replicates(v, r, k, REAL(mean), REAL(se), REAL(covariance), scratch)) {
+    fail("The mean of the values or its standard error cannot be represented as a double.");
+  }
+  if (r < 2) {
+    for (int j = 0; j < k; ++j) REAL(se)[j] = NA_REAL;
+    for (R_xlen_t i = 0; i < XLENGTH(covariance); ++i) REAL(covariance)[i] = NA_REAL;
+  }
+  SEXP result;
+  if (matrix) {
+    static const char* const names[] = {"mean", "std_error", "covariance"};
+    const SEXP parts[] = {mean, se, covariance};
+    result = named_list(3, names, parts);
+  } else {
+    result = Rf_allocVector(REALSXP, 2);
+    REAL(result)[0] = REAL(mean)[0];
+    REAL(result)[1] = REAL(se)[0];
+  }
+  UNPROTECT(3);
   return result;
 }
 

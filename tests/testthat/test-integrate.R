@@ -19,13 +19,13 @@ test_that("qmc_integrate estimates with an honest error bar", {
   scrambles <- qmc_scrambles(sobol_generator(5, "owen", seed = 1), 20)
   expect_equal(r$replicate_values, vapply(scrambles, function(g) mean(exp_product(qmc_draw(g, 1024))), 1),
                tolerance = 1e-15)
-  expect_identical(qmc_integrate(exp_product, 5, 1024, 20, seed = 1), r)
+  expect_identical(qmc_integrate(exp_product, 5, 1024, replicates = 20, seed = 1), r)
   expect_match(format(r)[1], "^Randomised QMC estimate: (1|0\\.99999\\d) \\(standard error")
   expect_output(print(summary(r)), "standard error")
   # Normal points, and randomised Halton points of any size.
-  z <- qmc_integrate(function(z) z[, 1]^2 + z[, 2]^2, 2, 4096, 10, seed = 4, normal = TRUE)
+  z <- qmc_integrate(function(z) z[, 1]^2 + z[, 2]^2, 2, 4096, replicates = 10, seed = 4, normal = TRUE)
   expect_lt(abs(z$estimate - 2), 4 * z$std_error)
-  h <- qmc_integrate(exp_product, 5, 1000, 20, sequence = "halton", seed = 2)
+  h <- qmc_integrate(exp_product, 5, 1000, replicates = 20, sequence = "halton", seed = 2)
   expect_lt(abs(h$estimate - 1), 4 * h$std_error)
   expect_identical(h$settings$scrambling, "digit-permutation")
 })
@@ -40,7 +40,7 @@ test_that("qmc_integrate refuses what it cannot do, naming the argument and the 
   expect_error(qmc_integrate(exp_product, 0, 1024), "`dimension` must be")
   expect_error(qmc_integrate(function(x) x[, 1], 2, 1024, sequence = "sobolev"), "`sequence` must be one of")
   bad <- function(x) ifelse(x[, 1] > 0.999, NaN, 1)
-  expect_error(qmc_integrate(bad, 2, 4096, 5, seed = 3),
+  expect_error(qmc_integrate(bad, 2, 4096, replicates = 5, seed = 3),
                "`f` returned a non-finite value \\(NaN\\) in replicate \\d+, at row \\d+")
   expect_error(qmc_integrate(function(x) 1, 2, 16, seed = 3), "`f` must return one number per row")
 })

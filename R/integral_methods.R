@@ -1,0 +1,260 @@
+#' What qmc_integrate() estimated: printing, intervals, covariance, plots
+#'
+#' The methods of a result of [qmc_integrate()]. `print()` and `format()`
+#' show the estimate, its standard error and interval, a row per output;
+#' `summary()` adds the replicate values' spread and the settings.
+#' `coef()` gives the estimates, `vcov()` their covariance (from the spread
+#' of the replicates: their covariance over the number of replicates),
+#' `confint()` the intervals from Student's t with `replicates - 1` degrees
+#' of freedom at any level, `as.data.frame()` a row per output.
+#'
+#' `plot()` draws the convergence recorded in the result: for each output,
+#' the estimate with its interval against the number of points on a log
+#' axis, and the standard error on log-log axes with its fitted slope and
+#' the \eqn{n^{-1/2}} of plain Monte Carlo for reference.
+#'
+#' @param x,object A result of [qmc_integrate()].
+#' @param digits Significant digits shown.
+#' @param parm The outputs: names or numbers; all by default.
+#' @param level The confidence level.
+#' @param outputs The outputs to plot: names or numbers; the first four by
+#'   default.
+#' @param row.names,optional As for [as.data.frame()]: ignored.
+#' @param ... Ignored.
+#' @return `format()`: lines of text. `coef()`: a named vector. `vcov()`: a
+#'   matrix. `confint()`: a matrix with a row per output and the columns of
+#'   the interval's ends. `as.data.frame()`: a data frame. `plot()`: `x`,
+#'   invisibly.
+#' @examples
+#' r <- qmc_integrate(function(x) cbind(a = x[, 1], b = x[, 1] * x[, 2]), 2, 2^12, seed = 1)
+#' r
+#' coef(r)
+#' vcov(r)
+#' confint(r, level = 0.99)
+#' as.data.frame(r)
+#' plot(r)
+#' @name integral_methods
+NULL
+
+#' @rdname integral_methods
+#' @export
+format.lodiseq_integral <- function(x, digits = 6, ...) {
+  check_integral(x, "x")
+  digits <- check_whole_r(digits, "digits", 1, 22)
+  s <- x$settings
+  table <- integral_table(x)
+  kind <- if (s$sequence == "sobol") "Sobol" else "Halton"
+  scheme <- paste(c(s$scrambling, s$directions), collapse = ", ")
+  domain <- if (!is.null(s$measure)) paste0(", over a ", measure_text(s$measure)) else
+    if (s$normal) ", normal" else ""
+  footer <- sprintf("  %d replicates of %s %s points (%s) in %d dimensions%s, seed %s",
+                    as.integer(s$replicates), format(s$n, scientific = FALSE), kind, scheme,
+                    as.integer(s$dimension), domain, format(s$seed, scientific = FALSE))
+  tolerance <- if (!is.null(s$n_max)) {
+    last <- x$stages[nrow(x$stages), ]
+    sprintf("  to a tolerance (absolute %s, relative %s): %s after %d stage%s from %s points",
+            format(s$abs_tol), format(s$rel_tol), if (isTRUE(last$met)) "met" else "NOT met",
+            nrow(x$stages), if (nrow(x$stages) > 1) "s" else "", format(s$n_start, scientific = FALSE))
+  }
+  if (nrow(table) == 1L && table$output == "") {
+    return(c(sprintf("Randomised QMC estimate: %s (standard error %s)",
+                     format(table$estimate, digits = digits), format(table$std_error, digits = 3)),
+             sprintf("  %g%% confidence interval: [%s, %s]", 100 * x$level,
+                     format(table$lower, digits = digits), format(table$upper, digits = digits)),
+             footer, tolerance))
+  }
+  shown <- data.frame(estimate = format(table$estimate, digits = digits),
+                      `std error` = format(table$std_error, digits = 3),
+                      lower = format(table$lower, digits = digits),
+                      upper = format(table$upper, digits = digits),
+                      row.names = table$output, check.names = FALSE)
+  c(sprintf("Randomised QMC estimates of %d outputs, %g%% confidence intervals:", nrow(table),
+            100 * x$level),
+    paste0("  ", utils::capture.output(print(shown))), footer, tolerance)
+}
+
+#' @rdname integral_methods
+#' @export
+print.lodiseq_integral <- function(x, ...) {
+  check_integral(x, "x")
+  cat(format(x, ...), sep = "\n")
+  invisible(x)
+}
+
+#' @rdname integral_methods
+#' @export
+summary.lodiseq_integral <- function(object, ...) {
+  check_integral(object, "object")
+  values <- as.matrix(object$replicate_values)
+  structure(list(estimate = object$estimate, std_error = object$std_error,
+                 conf_int = object$conf_int, level = object$level,
+                 relative_error = object$std_error / abs(object$estimate),
+                 replicates = apply(values, 2, stats::quantile, c(0, 0.25, 0.5, 0.75, 1)),
+                 table = integral_table(object), stages = object$stages,
+                 settings = object$settings),
+            class = "summary.lodiseq_integral")
+}
+
+#' @rdname integral_methods
+#' @export
+print.summary.lodiseq_integral <- function(x, ...) {
+  check_integral(x, "x", summary = TRUE)
+  s <- x$settings
+  cat("Randomised quasi-Monte Carlo integration\n")
+  for (i in seq_len(nrow(x$table))) {
+    row <- x$table[i, ]
+    if (row$output != "") cat(sprintf("output %s\n", row$output))
+    cat(sprintf("  estimate:        %s\n", format(row$estimate, digits = 10)))
+    cat(sprintf("  standard error:  %s (relative %s)\n", format(row$std_error, digits = 4),
+                format(row$std_error / abs(row$estimate), digits = 3)))
+    cat(sprintf("  %g%% interval:    [%s, %s]\n", 100 * x$level, format(row$lower, digits = 10),
+                format(row$upper, digits = 10)))
+    cat("  replicate values (min, quartiles, max):\n   ",
+        format(as.matrix(x$replicates)[, i], digits = 8), "\n")
+  }
+  domain <- if (!is.null(s$measure)) measure_text(s$measure) else
+    if (s$normal) "standard normal law" else "unit cube"
+  cat(sprintf("  %d replicates of %s points, %s (%s), %d dimensions, over the %s, seed %s\n",
+              as.integer(s$replicates), format(s$n, scientific = FALSE), s$sequence,
+              paste(c(s$scrambling, s$directions), collapse = ", "),
+              as.integer(s$dimension), domain, format(s$seed, scientific = FALSE)))
+  if (!is.null(s$n_max)) {
+    cat("  stages to the tolerance:\n")
+    print(x$stages, row.names = FALSE)
+  }
+  invisible(x)
+}
+
+#' @rdname integral_methods
+#' @export
+coef.lodiseq_integral <- function(object, ...) {
+  check_integral(object, "object")
+  table <- integral_table(object)
+  stats::setNames(table$estimate, output_labels(table))
+}
+
+#' @rdname integral_methods
+#' @export
+vcov.lodiseq_integral <- function(object, ...) {
+  check_integral(object, "object")
+  labels <- output_labels(integral_table(object))
+  covariance <- as.matrix(object$covariance)
+  dimnames(covariance) <- list(labels, labels)
+  covariance
+}
+
+#' @rdname integral_methods
+#' @export
+confint.lodiseq_integral <- function(object, parm, level = 0.95, ...) {
+  check_integral(object, "object")
+  level <- check_probability_level(level)
+  table <- integral_table(object)
+  labels <- output_labels(table)
+  which <- if (missing(parm)) seq_len(nrow(table)) else pick_outputs(parm, labels, "parm")
+  t <- stats::qt(1 - (1 - level) / 2, object$settings$replicates - 1)
+  ends <- cbind(table$estimate - t * table$std_error, table$estimate + t * table$std_error)
+  percent <- paste(format(100 * c((1 - level) / 2, 1 - (1 - level) / 2), trim = TRUE,
+                          scientific = FALSE, digits = 3), "%")
+  matrix(ends[which, , drop = FALSE], ncol = 2, dimnames = list(labels[which], percent))
+}
+
+#' @rdname integral_methods
+#' @export
+as.data.frame.lodiseq_integral <- function(x, row.names = NULL, optional = FALSE, ...) {
+  check_integral(x, "x")
+  table <- integral_table(x)
+  table$output <- output_labels(table)
+  table$n <- x$settings$n
+  table$replicates <- x$settings$replicates
+  table
+}
+
+#' @rdname integral_methods
+#' @export
+plot.lodiseq_integral <- function(x, outputs = NULL, ...) {
+  check_integral(x, "x")
+  table <- integral_table(x)
+  labels <- output_labels(table)
+  which <- if (is.null(outputs)) seq_len(min(4L, nrow(table))) else pick_outputs(outputs, labels, "outputs")
+  convergence <- x$convergence
+  old <- graphics::par(mfrow = c(length(which), 2), mar = c(4, 4, 2, 1))
+  on.exit(graphics::par(old))
+  for (i in which) {
+    rows <- convergence[convergence$output == table$output[i], ]
+    title <- if (labels[i] == "estimate") "" else labels[i]
+    graphics::plot(rows$n, rows$estimate, log = "x", type = "b", pch = 19, cex = 0.6,
+                   ylim = range(rows$lower, rows$upper), xlab = "points per replicate",
+                   ylab = "estimate", main = title)
+    graphics::segments(rows$n, rows$lower, rows$n, rows$upper, col = "grey40")
+    positive <- rows$std_error > 0
+    if (sum(positive) >= 2) {
+      se <- rows$std_error[positive]
+      n <- rows$n[positive]
+      fit <- stats::coef(stats::lm(log(se) ~ log(n)))
+      graphics::plot(n, se, log = "xy", type = "b", pch = 19, cex = 0.6, xlab = "points per replicate",
+                     ylab = "standard error", main = sprintf("slope %.2f", fit[2]))
+      graphics::lines(n, exp(fit[1]) * n^fit[2], col = "steelblue")
+      graphics::lines(n, se[1] * sqrt(n[1] / n), lty = 2, col = "grey50")
+      graphics::legend("bottomleft", c("fit", "n^-1/2"), lty = c(1, 2),
+                       col = c("steelblue", "grey50"), bty = "n", cex = 0.8)
+    } else {
+      graphics::plot.new()
+    }
+  }
+  invisible(x)
+}
+
+# One row per output: its name ("" for a single unnamed one), estimate,
+# standard error and interval.
+integral_table <- function(x) {
+  outputs <- x$settings$outputs
+  if (is.null(outputs)) outputs <- ""
+  ends <- matrix(x$conf_int, ncol = 2)
+  data.frame(output = outputs, estimate = unname(x$estimate), std_error = unname(x$std_error),
+             lower = ends[, 1], upper = ends[, 2], stringsAsFactors = FALSE)
+}
+
+output_labels <- function(table) ifelse(table$output == "", "estimate", table$output)
+
+pick_outputs <- function(which, labels, name) {
+  if (is.character(which) && all(which %in% labels)) return(match(which, labels))
+  if (is.numeric(which) && all(which == trunc(which) & which >= 1 & which <= length(labels))) {
+    return(as.integer(which))
+  }
+  argument_error(name, which, paste0("outputs by name (", paste0("\"", labels, "\"", collapse = ", "),
+                                     ") or number (1 to ", length(labels), ")"))
+}
+
+# A result of qmc_integrate() (or its summary) as the methods need it: a
+# hand-edited or damaged one is refused with the part that is wrong.
+check_integral <- function(x, name, summary = FALSE) {
+  number <- function(v) is.numeric(v) && length(v) == 1L
+  numbers <- function(v, k) is.numeric(v) && length(v) == k && all(!is.na(v))
+  settings <- if (is.list(x)) x$settings
+  k <- if (is.list(settings) && is.character(settings$outputs)) length(settings$outputs) else 1L
+  wrong <- if (!is.list(x)) "it is not a list"
+    else if (!is.list(settings) || !all(c("dimension", "n", "replicates", "sequence", "scrambling",
+                                          "seed", "normal", "outputs") %in% names(settings)))
+      "its settings must be the list qmc_integrate() made"
+    else if (!is.character(settings$outputs) || k < 1L) "its outputs must be names"
+    else if (!numbers(x$estimate, k) || !numbers(x$std_error, k))
+      "its estimate and std_error must be numbers, one per output"
+    else if (!is.numeric(x$conf_int) || length(x$conf_int) != 2L * k)
+      "its conf_int must be two numbers per output"
+    else if (!number(x$level)) "its level must be a number"
+    else if (!summary && !(is.numeric(x$replicate_values) && is.matrix(x$covariance) &&
+                           is.data.frame(x$convergence)))
+      "its replicate_values, covariance and convergence must be as qmc_integrate() made them"
+    else if (summary && (!is.numeric(x$replicates) || !is.data.frame(x$table)))
+      "its replicates and table must be as summary() made them"
+    else if (!number(settings$dimension) || !number(settings$n) || !number(settings$replicates) ||
+             !number(settings$seed) || !(identical(settings$normal, TRUE) || identical(settings$normal, FALSE)) ||
+             !is.character(settings$sequence) || length(settings$sequence) != 1L ||
+             !is.character(settings$scrambling) || length(settings$scrambling) != 1L ||
+             !(is.null(settings$directions) || (is.character(settings$directions) && length(settings$directions) == 1L)))
+      "one of its settings is not of the kind qmc_integrate() records"
+  if (!is.null(wrong)) {
+    abort("`", name, "` is not a result of qmc_integrate() as it made it: ", wrong, ".")
+  }
+  invisible(x)
+}
