@@ -234,6 +234,8 @@ bench: setup-bench install
 	R_LIBS=$(R_LIB) /usr/bin/python3 bench/convergence.py
 	R_LIBS=$(R_LIB) /usr/bin/python3 bench/scipy_sobol_2008.py
 	R_LIBS=$(R_LIB) Rscript --vanilla bench/asian_option.R
+	R_LIBS=$(R_LIB) Rscript --vanilla bench/integrate_overhead.R
+	R_LIBS=$(R_LIB) Rscript --vanilla bench/tolerance.R
 
 clean:
 	rm -rf build .lib
