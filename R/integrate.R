@@ -132,6 +132,30 @@ qmc_integrate <- function(f, dimension, n, ..., replicates = 30, sequence = "sob
                           scrambling = NULL, seed = NULL, normal = FALSE, measure = NULL,
                           level = 0.95, abs_tol = NULL, rel_tol = NULL, n_max = NULL, growth = 2,
                           backend = NULL, directions = "joe-kuo-2003") {
+  setup <- integration_setup(f, if (missing(dimension)) NULL else dimension, n, list(...),
+                             sequence, scrambling, seed, normal, measure, directions,
+                             !missing(directions))
+  replicates <- check_whole_r(replicates, "replicates", 2, 1e6)
+  level <- check_probability_level(level)
+  backend <- check_backend(backend)
+  tolerance <- check_tolerance(abs_tol, rel_tol, n_max, growth, setup$settings$n,
+                               setup$settings$sequence, setup$most)
+  integrate_in_stages(setup$job, run_settings(setup$settings, replicates, tolerance), tolerance,
+                      level, backend)
+}
+
+# The settings a result records: the setup's, the replicates and the
+# tolerance (NULL for a run of n points).
+run_settings <- function(settings, replicates, tolerance) {
+  c(settings, list(replicates = replicates, abs_tol = tolerance$abs_tol,
+                   rel_tol = tolerance$rel_tol, n_max = tolerance$n_max,
+                   growth = tolerance$growth))
+}
+
+# What qmc_integrate() and qmc_replicate() share: the checks of the
+# arguments, and the job every replicate runs.
+integration_setup <- function(f, dimension, n, arguments, sequence, scrambling, seed, normal,
+                              measure, directions, directions_given) {
   f <- check_function(f, "f")
   sequence <- check_choice(sequence, "sequence", c("sobol", "halton"))
   if (!is.null(measure)) measure <- check_measure(measure)
@@ -142,7 +166,7 @@ qmc_integrate <- function(f, dimension, n, ..., replicates = 30, sequence = "sob
     abort("`normal = TRUE` is the standard normal law; with a `measure`, the measure sets the ",
           "points: leave `normal` out.")
   }
-  if (missing(dimension)) {
+  if (is.null(dimension)) {
     if (is.null(measure)) abort("`dimension` is missing: give it, or a `measure`.")
     dimension <- measure$dimension
   } else if (!is.null(measure) && !identical(as.double(dimension), as.double(measure$dimension))) {
@@ -155,17 +179,12 @@ qmc_integrate <- function(f, dimension, n, ..., replicates = 30, sequence = "sob
   if (sequence == "sobol" && !.Call(C_net_block, n, 0)) {
     argument_error("n", n, "a power of two for Sobol points, whose nets have 2^m points")
   }
-  replicates <- check_whole_r(replicates, "replicates", 2, 1e6)
-  level <- check_probability_level(level)
-  backend <- check_backend(backend)
-  tolerance <- check_tolerance(abs_tol, rel_tol, n_max, growth, n, sequence, most)
-  arguments <- list(...)
   check_arguments_of(f, arguments)
   if (is.null(scrambling)) scrambling <- if (sequence == "sobol") "owen" else "digit-permutation"
   base <- if (sequence == "sobol") {
     sobol_generator(dimension, scrambling, seed, directions)
   } else {
-    if (!missing(directions)) {
+    if (directions_given) {
       abort("`directions` chooses the direction numbers of Sobol points; Halton points have none.")
     }
     halton_generator(dimension, scrambling, seed)
@@ -180,12 +199,10 @@ qmc_integrate <- function(f, dimension, n, ..., replicates = 30, sequence = "sob
   job <- list(f = f, args = arguments, base = .Call(C_scramble, base, 0),
               normal = normal || (!is.null(measure) && measure$normal), measure = measure,
               dimension = info$dimension)
-  settings <- list(dimension = info$dimension, n = n, replicates = replicates,
-                   sequence = sequence, scrambling = info$scrambling, seed = info$seed,
-                   directions = info$directions, normal = normal, measure = measure,
-                   abs_tol = tolerance$abs_tol, rel_tol = tolerance$rel_tol,
-                   n_max = tolerance$n_max, growth = tolerance$growth)
-  integrate_in_stages(job, settings, tolerance, level, backend)
+  settings <- list(dimension = info$dimension, n = n, sequence = sequence,
+                   scrambling = info$scrambling, seed = info$seed, directions = info$directions,
+                   normal = normal, measure = measure)
+  list(job = job, settings = settings, most = most)
 }
 
 # The arguments in `...` are f's: each name must be one of its arguments
@@ -271,20 +288,16 @@ integrate_in_stages <- function(job, settings, tolerance, level, backend) {
     to <- ends[stage]
     # A run of n points reports every power of two up to n (and n); a stage
     # of a tolerance run its end.
-    snapshots <- if (tolerance$wanted) to else unique(c(2^(0:floor(log2(to))), to))
+    snapshots <- if (tolerance$wanted) to else snapshot_counts(to)
     tasks <- lapply(seq_len(r), function(i) {
       list(r = i, from = from, to = to, state = states[[i]], snapshots = snapshots)
     })
     results <- run_tasks(tasks, job, backend)
     states <- lapply(results, `[[`, "state")
     if (is.null(outputs)) outputs <- output_names(results)
-    k <- length(outputs)
-    for (s in seq_along(snapshots)) {
-      values <- vapply(results, function(result) result$means[s, ], numeric(k))
-      values <- matrix(values, nrow = r, ncol = k, byrow = TRUE) * measure_weight(job$measure)
-      point <- summarise_values(values, level, outputs)
-      convergence[[length(convergence) + 1L]] <- list(n = snapshots[s], point = point)
-    }
+    summaries <- snapshot_summaries(results, snapshots, outputs, settings$measure, level)
+    convergence <- c(convergence, summaries$rows)
+    point <- summaries$last
     met <- if (tolerance$wanted) {
       all(point$half_width <= pmax(tolerance$abs_tol, tolerance$rel_tol * abs(point$estimate)))
     } else NA
@@ -303,13 +316,26 @@ integrate_in_stages <- function(job, settings, tolerance, level, backend) {
   settings$n <- from
   settings$n_start <- ends[1]
   settings$outputs <- outputs
-  column <- function(part) unlist(lapply(convergence, function(row) row$point[[part]]))
-  convergence <- data.frame(
-    n = rep(vapply(convergence, function(row) row$n, 1), each = length(outputs)),
-    output = rep(outputs, length(convergence)), estimate = column("estimate"),
-    std_error = column("std_error"), lower = column("lower"), upper = column("upper"),
-    stringsAsFactors = FALSE)
-  integral_result(values, point, level, convergence, stages, settings)
+  integral_result(summaries$values, point, level, convergence, stages, settings)
+}
+
+# The counts a run of n points reports its means at: every power of two up
+# to n, and n.
+snapshot_counts <- function(n) unique(c(2^(0:floor(log2(n))), n))
+
+# The summary of the replicates at each snapshot count: one row of the
+# convergence each, and the values and summary of the last.
+snapshot_summaries <- function(results, snapshots, outputs, measure, level) {
+  k <- length(outputs)
+  r <- length(results)
+  rows <- vector("list", length(snapshots))
+  for (s in seq_along(snapshots)) {
+    values <- vapply(results, function(result) result$means[s, ], numeric(k))
+    values <- matrix(values, nrow = r, ncol = k, byrow = TRUE) * measure_weight(measure)
+    point <- summarise_values(values, level, outputs)
+    rows[[s]] <- list(n = snapshots[s], point = point)
+  }
+  list(rows = rows, values = values, last = point)
 }
 
 # The outputs' names: the columns f gave, or V1, V2, ... (none for one
@@ -345,6 +371,12 @@ integral_result <- function(values, point, level, convergence, stages, settings)
   conf_int <- if (single) c(point$lower, point$upper) else
     matrix(c(point$lower, point$upper), ncol = 2, dimnames = list(outputs, c("lower", "upper")))
   if (single) values <- values[, 1] else colnames(values) <- outputs
+  column <- function(part) unlist(lapply(convergence, function(row) row$point[[part]]))
+  convergence <- data.frame(
+    n = rep(vapply(convergence, function(row) row$n, 1), each = length(outputs)),
+    output = rep(outputs, length(convergence)), estimate = column("estimate"),
+    std_error = column("std_error"), lower = column("lower"), upper = column("upper"),
+    stringsAsFactors = FALSE)
   structure(list(
     estimate = label(point$estimate), std_error = label(point$std_error),
     conf_int = conf_int, level = level, covariance = covariance, replicate_values = values,

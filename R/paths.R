@@ -47,7 +47,9 @@ qmc_mvnorm <- function(generator, n, mean, sigma) {
   d <- length(mean)
   check_covariance(sigma, d)
   check_dimension_of(generator, d, "`mean` has length")
-  normal_points(qmc_draw(generator, n, normal = TRUE), mean, covariance_factor(sigma))
+  # The factor first: a covariance refused leaves the generator unmoved.
+  factor <- covariance_factor(sigma)
+  normal_points(qmc_draw(generator, n, normal = TRUE), mean, factor)
 }
 
 #' @rdname qmc_mvnorm

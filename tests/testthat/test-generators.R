@@ -115,9 +115,11 @@ test_that("normal points are the quantiles of the uniform points, whatever came 
   # No state is fed back: blocks, skips and clones give the same values.
   for (make in list(function() sobol_generator(64, "owen", seed = 3),
                     function() sobol_generator(1), function() halton_generator(9))) {
-    whole <- qmc_draw(make(), 4096, normal = TRUE)
+    # An unscrambled sequence's origin is -Inf, with a warning.
+    whole <- suppressWarnings(qmc_draw(make(), 4096, normal = TRUE))
     g <- make()
-    parts <- rbind(qmc_draw(g, 1024, normal = TRUE), qmc_draw(g, 1024), qmc_draw(g, 2048, normal = TRUE))
+    parts <- rbind(suppressWarnings(qmc_draw(g, 1024, normal = TRUE)), qmc_draw(g, 1024),
+                   qmc_draw(g, 2048, normal = TRUE))
     rows <- c(1:1024, 2049:4096)
     expect_identical(parts[rows, , drop = FALSE], whole[rows, , drop = FALSE])
     u <- make()

@@ -60,7 +60,7 @@ test_that("Halton draws equal the library's points, far along and at the last in
     where <- paste(names(case), case, collapse = " ")
     expect_identical(got, matrix(want$points, n), info = where)
     expect_identical(qmc_position(h), case$first + n + 1, info = where)
-    normal <- qmc_draw(qmc_skip(qmc_reset(h), case$first), n, normal = TRUE)
+    normal <- suppressWarnings(qmc_draw(qmc_skip(qmc_reset(h), case$first), n, normal = TRUE))
     expect_true(close_to_qnorm(normal, got), info = where)
   }
 })

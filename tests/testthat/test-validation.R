@@ -113,7 +113,7 @@ test_that("a tampered generator is refused, never passed to the library", {
 
 test_that("a refused call changes nothing in the generator", {
   for (g in list(sobol_generator(3, "owen-faure-tezuka", seed = 8), halton_generator(3))) {
-    qmc_draw(g, 8, normal = TRUE)
+    suppressWarnings(qmc_draw(g, 8, normal = TRUE))  # Halton's origin: -Inf
     before <- snapshot(g)
     expect_error(qmc_draw(g, -1))
     expect_error(qmc_draw(g, 5, normal = NA))
