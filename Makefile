@@ -37,7 +37,7 @@ R_INCLUDE = $(shell Rscript --vanilla -e 'cat(R.home("include"))')
 RTEST = sh tools/run_r_tests.sh build/r-tests-$@.log
 
 .PHONY: all setup setup-r setup-check setup-cpp setup-clang setup-cross setup-valgrind \
-        install demo figure test check-docs test-cpp test-r test-r-native check \
+        install demo figure test check-docs test-cpp test-r test-r-native test-slurm check \
         reliability check-sanitize check-sanitize-r fuzz fuzz-corpus check-aarch64 check-valgrind \
         setup-windows windows setup-bench bench clean
 
@@ -109,6 +109,12 @@ check-docs: setup-r
 	  { cat ../roxygen.log; exit 1; }
 	diff -r man build/docs/lodiseq/man && diff NAMESPACE build/docs/lodiseq/NAMESPACE || \
 	  { echo "man/ or NAMESPACE is stale: run roxygen2::roxygenise(load_code = \"source\")" >&2; exit 1; }
+
+# The Slurm tests on a one-node cluster of this machine's own, started for
+# them and stopped after, whatever happens (tools/slurm_cluster.sh).
+test-slurm: install
+	sh tools/slurm_cluster.sh run env R_LIBS=$(R_LIB) LODISEQ_SLURM_TESTS=true \
+	  Rscript tools/run_slurm_tests.R
 
 # The package as a user building with aggressive flags gets it.
 test-r-native: setup-r $(TARBALL)

@@ -54,7 +54,8 @@
 #' the same version of lodiseq must be installed on the workers) or, with
 #' `backend = "future"`, the current [future::plan()] through
 #' \pkg{future.apply}, on any of future's back-ends (for a Slurm cluster,
-#' see `vignette("rqmc")`). The free variables of `f` (found as future finds
+#' [plan_slurm()] and the section "Beyond one machine" of
+#' `vignette("rqmc")`; for any scheduler, [qmc_replicate()]). The free variables of `f` (found as future finds
 #' them, with the \pkg{globals} package) and the packages it uses go with
 #' it. Each replicate depends only on its seed and number, so the result is
 #' the same, bit for bit, on every back-end. With \pkg{progressr} installed,

@@ -147,7 +147,8 @@ by \code{\link[parallel:makeCluster]{parallel::makeCluster()}} (PSOCK or fork, o
 the same version of lodiseq must be installed on the workers) or, with
 \code{backend = "future"}, the current \code{\link[future:plan]{future::plan()}} through
 \pkg{future.apply}, on any of future's back-ends (for a Slurm cluster,
-see \code{vignette("rqmc")}). The free variables of \code{f} (found as future finds
+\code{\link[=plan_slurm]{plan_slurm()}} and the section "Beyond one machine" of
+\code{vignette("rqmc")}; for any scheduler, \code{\link[=qmc_replicate]{qmc_replicate()}}). The free variables of \code{f} (found as future finds
 them, with the \pkg{globals} package) and the packages it uses go with
 it. Each replicate depends only on its seed and number, so the result is
 the same, bit for bit, on every back-end. With \pkg{progressr} installed,

@@ -95,24 +95,36 @@ CONF
   echo "slurm_cluster: node $node idle with $cpus CPUs, SLURM_CONF=$SLURM_CONF"
 }
 
-# Stops each daemon by the PID it wrote: TERM, then KILL after 20 s.
+# Stops each daemon by the PID it wrote: TERM, then KILL after 20 s; says
+# which it stopped, and fails if one of them is still there.
 stop() {
   folder=$1
+  stopped=""
+  left=""
   for pidfile in "$folder/slurmd.pid" "$folder/slurmctld.pid" "$folder/munge/munged.pid"; do
     [ -f "$pidfile" ] || continue
     pid=$(cat "$pidfile")
     [ -n "$pid" ] || continue
-    kill -TERM "$pid" 2>/dev/null || continue
-    waited=0
-    while kill -0 "$pid" 2>/dev/null; do
-      waited=$((waited + 1))
-      if [ "$waited" -gt 200 ]; then
-        kill -KILL "$pid" 2>/dev/null || true
-        break
-      fi
-      sleep 0.1
-    done
+    name=$(basename "$pidfile" .pid)
+    if kill -TERM "$pid" 2>/dev/null; then
+      waited=0
+      while kill -0 "$pid" 2>/dev/null; do
+        waited=$((waited + 1))
+        if [ "$waited" -gt 200 ]; then
+          kill -KILL "$pid" 2>/dev/null || true
+          sleep 0.5
+          break
+        fi
+        sleep 0.1
+      done
+    fi
+    if kill -0 "$pid" 2>/dev/null; then left="$left $name ($pid)"; else stopped="$stopped $name ($pid)"; fi
   done
+  echo "slurm_cluster: stopped$stopped"
+  if [ -n "$left" ]; then
+    echo "slurm_cluster: still running:$left" >&2
+    return 1
+  fi
 }
 
 case "${1:-}" in
@@ -120,7 +132,10 @@ case "${1:-}" in
     shift
     install_packages
     folder=$(mktemp -d "${TMPDIR:-/tmp}/lodiseq-slurm.XXXXXX")
-    trap 'stop "$folder"; rm -rf "$folder"' EXIT INT TERM
+    # Whatever happens from here, the daemons are stopped and the folder goes.
+    trap 'stop "$folder" || status=1; rm -rf "$folder"; exit "${status:-1}"' EXIT
+    trap 'exit 1' INT TERM
+    status=1
     start "$folder"
     export SLURM_CONF="$folder/slurm.conf"
     status=0
