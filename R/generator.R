@@ -44,7 +44,7 @@
 #'   `"joe-kuo-2003"` (the default, up to 1111 dimensions) or
 #'   `"joe-kuo-2008"` (up to 21201 dimensions). See 'Direction numbers'.
 #' @param generator A generator made by `sobol_generator()`,
-#'   `halton_generator()` or `qmc_clone()`.
+#'   `halton_generator()`, [lattice_generator()] or `qmc_clone()`.
 #' @param n The number of points.
 #' @param normal `TRUE` maps every coordinate `u` to the standard normal
 #'   quantile `qnorm(u)`, to full double precision. See 'Normal points'.

@@ -23,7 +23,8 @@
 #' `brownian_matrix()` is the matrix \eqn{A} of a construction, paths being
 #' \eqn{z A^T}: \eqn{A A^T} is the covariance of the path.
 #'
-#' @param generator A generator ([sobol_generator()], [halton_generator()])
+#' @param generator A generator ([sobol_generator()], [halton_generator()],
+#'   [lattice_generator()])
 #'   of the right dimension; it moves on by `n` points.
 #' @param n The number of points or paths.
 #' @param mean The mean vector.

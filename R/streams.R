@@ -13,15 +13,17 @@
 #' replicates 1 to `count` of the generator's seed, each with a 64-bit key of
 #' its own (see 'Seeds' in [sobol_generator()]), all distinct. The same
 #' generator gives the same scrambles; generators with different seeds give
-#' unrelated ones. A scramble builds its scrambled direction integers when
+#' unrelated ones. The scrambles of a shifted lattice are independent random
+#' shifts of it. A scramble builds its scrambled direction integers when
 #' it is drawn from, so that many scrambles cost memory only as they are
 #' used. A scramble has no scrambles of its own: take them from the
 #' generator made with its seed.
 #'
 #' Both leave `generator` as it is.
 #'
-#' @param generator A generator made by [sobol_generator()] or
-#'   [halton_generator()]; for `qmc_scrambles()`, a scrambled one.
+#' @param generator A generator made by [sobol_generator()],
+#'   [halton_generator()] or [lattice_generator()]; for `qmc_scrambles()`, a
+#'   scrambled (or shifted) one.
 #' @param blocks The number of blocks.
 #' @param size The number of points in each block.
 #' @param count The number of scrambles.

@@ -44,7 +44,7 @@ qmc_reset(generator)
 }
 \arguments{
 \item{generator}{A generator made by \code{sobol_generator()},
-\code{halton_generator()} or \code{qmc_clone()}.}
+\code{halton_generator()}, \code{\link[=lattice_generator]{lattice_generator()}} or \code{qmc_clone()}.}
 
 \item{n}{The number of points.}
 

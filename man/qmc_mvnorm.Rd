@@ -13,7 +13,8 @@ qmc_brownian(generator, n, times, method = "bridge")
 brownian_matrix(times, method = "bridge")
 }
 \arguments{
-\item{generator}{A generator (\code{\link[=sobol_generator]{sobol_generator()}}, \code{\link[=halton_generator]{halton_generator()}})
+\item{generator}{A generator (\code{\link[=sobol_generator]{sobol_generator()}}, \code{\link[=halton_generator]{halton_generator()}},
+\code{\link[=lattice_generator]{lattice_generator()}})
 of the right dimension; it moves on by \code{n} points.}
 
 \item{n}{The number of points or paths.}

@@ -10,8 +10,9 @@ qmc_split(generator, blocks, size)
 qmc_scrambles(generator, count)
 }
 \arguments{
-\item{generator}{A generator made by \code{\link[=sobol_generator]{sobol_generator()}} or
-\code{\link[=halton_generator]{halton_generator()}}; for \code{qmc_scrambles()}, a scrambled one.}
+\item{generator}{A generator made by \code{\link[=sobol_generator]{sobol_generator()}},
+\code{\link[=halton_generator]{halton_generator()}} or \code{\link[=lattice_generator]{lattice_generator()}}; for \code{qmc_scrambles()}, a
+scrambled (or shifted) one.}
 
 \item{blocks}{The number of blocks.}
 
@@ -37,7 +38,8 @@ same kind, dimension, scrambling (and direction numbers), at index 0:
 replicates 1 to \code{count} of the generator's seed, each with a 64-bit key of
 its own (see 'Seeds' in \code{\link[=sobol_generator]{sobol_generator()}}), all distinct. The same
 generator gives the same scrambles; generators with different seeds give
-unrelated ones. A scramble builds its scrambled direction integers when
+unrelated ones. The scrambles of a shifted lattice are independent random
+shifts of it. A scramble builds its scrambled direction integers when
 it is drawn from, so that many scrambles cost memory only as they are
 used. A scramble has no scrambles of its own: take them from the
 generator made with its seed.

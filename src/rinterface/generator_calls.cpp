@@ -12,13 +12,14 @@
 #include "rinterface/arguments.h"
 #include "rinterface/calls.h"
 #include "rinterface/generators.h"
+#include "sobol/nets.h"
 
 namespace lodiseq {
 namespace rinterface {
 
 namespace {
 
-const GeneratorKind* const KINDS[] = {&SOBOL, &HALTON};
+const GeneratorKind* const KINDS[] = {&SOBOL, &HALTON, &LATTICE};
 
 }  // namespace
 
@@ -29,7 +30,24 @@ const GeneratorKind& kind_of(SEXP generator, const char* argument) {
     }
   }
   argument_error(argument, generator,
-                 "a generator made by sobol_generator() or halton_generator()");
+                 "a generator made by sobol_generator(), halton_generator() or lattice_generator()");
+}
+
+void warn_if_unbalanced(std::int64_t n, std::int64_t first, const char* points, const char* see) {
+  if (is_net_block(n, first)) return;
+  char why[160];
+  if (!is_power_of_two(n)) {
+    std::snprintf(why, sizeof why, "a draw of %lld points is not a power of two",
+                  static_cast<long long>(n));
+  } else {
+    std::snprintf(why, sizeof why, "a draw of %lld points starts at index %lld, not at a multiple of %lld",
+                  static_cast<long long>(n), static_cast<long long>(first), static_cast<long long>(n));
+  }
+  char message[512];
+  std::snprintf(message, sizeof message,
+                "%s only in blocks of 2^m points that start at a multiple of 2^m; %s. See %s.", points,
+                why, see);
+  classed_warning("lodiseq_unbalanced_draw", message);
 }
 
 SEXP generator_at(const GeneratorKind& kind, const Snapshot& snapshot, std::int64_t next) {

@@ -48,8 +48,16 @@ struct GeneratorKind {
   SEXP (*scramble)(SEXP generator, int r);
 };
 
+// Only 2^m points from a multiple of 2^m keep the balance of a randomised
+// net or lattice: say so, as a classed warning (muffleable, or an error
+// under options(warn = 2)), before anything is read that the draw then
+// uses. `points` begins the message ("Scrambled Sobol points form nets"),
+// `see` names the help to read.
+void warn_if_unbalanced(std::int64_t n, std::int64_t first, const char* points, const char* see);
+
 extern const GeneratorKind SOBOL;
 extern const GeneratorKind HALTON;
+extern const GeneratorKind LATTICE;
 
 // The kind of `generator`, by its S3 class; anything else stops with the
 // message for a value that is not a generator.

@@ -101,31 +101,17 @@ void build_sobol(int d, int mode, std::uint64_t key, DirectionSet set, int* dire
   start_sobol_keyed(d, d, directions, start, low, mode, key, set);
 }
 
-// Only 2^m points from a multiple of 2^m keep the balance of a scrambled
-// net: say so, as a classed warning (muffleable, or an error under
-// options(warn = 2)), before anything is read that the draw then uses.
-void warn_if_unbalanced(int mode, int n, int first) {
-  if (mode == 0 || is_net_block(n, first)) return;
-  char why[160];
-  if (!is_power_of_two(n)) {
-    std::snprintf(why, sizeof why, "a draw of %d points is not a power of two", n);
-  } else {
-    std::snprintf(why, sizeof why, "a draw of %d points starts at index %d, not at a multiple of %d",
-                  n, first, n);
+void warn_if_unbalanced_net(int mode, int n, int first) {
+  if (mode != 0) {
+    warn_if_unbalanced(n, first, "Scrambled Sobol points form nets", "'Getting nets' in ?sobol_generator");
   }
-  char message[512];
-  std::snprintf(message, sizeof message,
-                "Scrambled Sobol points form nets only in blocks of 2^m points that start at a "
-                "multiple of 2^m; %s. See 'Getting nets' in ?sobol_generator.",
-                why);
-  classed_warning("lodiseq_unbalanced_draw", message);
 }
 
 SEXP draw(SEXP generator, int n, bool normal, SEXP into) {
   {
     const Sobol before = read_sobol(generator);
     check_points_left(n, before.reading.position.left());
-    warn_if_unbalanced(before.mode, n, before.index);
+    warn_if_unbalanced_net(before.mode, n, before.index);
     warn_if_infinite_normal(before.mode != 0, normal, n, before.index);
     UNPROTECT(1);
   }
@@ -247,7 +233,7 @@ SEXP sobol_points_call(SEXP n, SEXP dimension, SEXP scrambling, SEXP seed, SEXP 
   double given = seed_argument(seed, mode);
   const int count = count_argument(n, SOBOL_POINTS, "n");
   const bool transform = flag_argument(normal, "normal");
-  warn_if_unbalanced(mode, count, 0);
+  warn_if_unbalanced_net(mode, count, 0);
   warn_if_infinite_normal(mode != 0, transform, count, 0);
   SEXP points = PROTECT(new_points(count, d));
   if (ISNAN(given) && mode != 0) given = drawn_seed();

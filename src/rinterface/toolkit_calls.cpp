@@ -5,6 +5,7 @@
 
 #include "discrepancy/discrepancy.h"
 #include "halton/halton.h"
+#include "lattice/generating_vector.h"
 #include "numerics/replicate_summary.h"
 #include "rinterface/arguments.h"
 #include "rinterface/calls.h"
@@ -172,7 +173,8 @@ SEXP summary_call(SEXP values) {
 
 SEXP limits_call() {
   static const char* const names[] = {"direction_sets", "sobol_dimensions", "sobol_points",
-                                      "halton_dimension", "halton_points"};
+                                      "halton_dimension", "halton_points", "lattice_dimension",
+                                      "lattice_points"};
   SEXP sets = PROTECT(Rf_allocVector(STRSXP, DIRECTION_SETS));
   SEXP dimensions = PROTECT(Rf_allocVector(REALSXP, DIRECTION_SETS));
   for (int i = 0; i < DIRECTION_SETS; ++i) {
@@ -182,9 +184,11 @@ SEXP limits_call() {
   Rf_setAttrib(dimensions, R_NamesSymbol, sets);
   const SEXP values[] = {sets, dimensions, PROTECT(Rf_ScalarReal(SOBOL_POINTS)),
                          PROTECT(Rf_ScalarReal(MAX_HALTON_DIMENSION)),
-                         PROTECT(Rf_ScalarReal(static_cast<double>(HALTON_LAST_INDEX) + 1.0))};
-  SEXP list = named_list(5, names, values);
-  UNPROTECT(5);
+                         PROTECT(Rf_ScalarReal(static_cast<double>(HALTON_LAST_INDEX) + 1.0)),
+                         PROTECT(Rf_ScalarReal(kuo_9125::MAX_DIMENSION)),
+                         PROTECT(Rf_ScalarReal(kuo_9125::MAX_POINTS))};
+  SEXP list = named_list(7, names, values);
+  UNPROTECT(7);
   return list;
 }
 

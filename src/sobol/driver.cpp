@@ -8,9 +8,6 @@ namespace lodiseq {
 
 namespace {
 
-// Outputs beyond this size go around the caches when the processor can.
-constexpr double STREAMING_BYTES = 32.0 * 1024 * 1024;
-
 inline bool power_of_two(int scale) { return scale > 0 && (scale & (scale - 1)) == 0; }
 
 // One coordinate through m steps of a block, writing one stretch of its
@@ -94,8 +91,7 @@ void generate_sobol(double* points, std::ptrdiff_t rows, int npoints, int dimens
   coordinate.scale = static_cast<double>(*sobol.scale);
   coordinate.reciprocal = 1.0 / coordinate.scale;
   coordinate.exact = power_of_two(*sobol.scale);
-  coordinate.streaming =
-      static_cast<double>(npoints) * dimension * sizeof(double) > STREAMING_BYTES;
+  coordinate.streaming = streams_past_caches(npoints, dimension);
   unsigned char column[GRAY_BLOCK];
   coordinate.column = column;
   for (int first = 0; first < valid; first += GRAY_BLOCK) {

@@ -17,8 +17,6 @@ namespace lodiseq {
 
 namespace {
 
-// Outputs beyond this size go around the caches when the processor can.
-constexpr double STREAMING_BYTES = 32.0 * 1024 * 1024;
 constexpr int LEAST_TILE_ROWS = 256;
 constexpr double RECIPROCAL = 1.0 / SOBOL_SCALE;
 
@@ -105,7 +103,7 @@ void fill_sobol(double* out, int n, int first, const SobolIntegers& sequence, bo
   jump_sobol(d, sequence.directions, 0, first, running);
   // A normal tile is transformed while it is still in the caches; only
   // uniform outputs stream past them.
-  const bool streaming = !normal && static_cast<double>(n) * d * sizeof(double) > STREAMING_BYTES;
+  const bool streaming = !normal && streams_past_caches(n, d);
   unsigned char column[GRAY_BLOCK];
   const bool wide = cpu_has_avx2();
   in_tiles(n, d, normal ? NORMAL_TILE_VALUES : UNIFORM_TILE_VALUES, LEAST_TILE_ROWS, checkpoint,

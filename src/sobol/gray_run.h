@@ -12,6 +12,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "fill/streaming.h"
 #include "sobol/step.h"
 
 namespace lodiseq {
@@ -62,15 +63,6 @@ inline int gray_run(double* out, int m, int x, const int* directions, const unsi
     out[i] = value(x);
   }
   return x;
-}
-
-// Orders the streaming stores of the runs before anything that follows.
-inline void end_streaming(bool streaming) {
-#if defined(__SSE2__)
-  if (streaming) _mm_sfence();
-#else
-  (void)streaming;
-#endif
 }
 
 }  // namespace lodiseq

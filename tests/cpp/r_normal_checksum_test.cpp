@@ -1,6 +1,7 @@
 // The R functions' normal transform gives the same bits on every platform:
 // checksums of AS 241 on a million probabilities and of normal Sobol and
-// Halton fills, stored here once and checked by every build (Linux at
+// Halton fills, and of lattice fills (whose x86 stores run four rows at a
+// time, and elsewhere one), stored here once and checked by every build (Linux at
 // several optimisation levels, aarch64 under qemu, Windows under wine), as
 // the compatibility library's transform is.
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include "checksum.h"
 #include "halton/fill.h"
 #include "halton/prime_bases.h"
+#include "lattice/fill.h"
 #include "normal/normal_quantile.h"
 #include "sobol/fill.h"
 #include "sobol/keyed_start.h"
@@ -55,6 +57,34 @@ TEST(RNormalChecksum, NormalSobolAndHaltonFills) {
   }
   EXPECT_EQ(plain.value, 0x499a9d396762e77cull);
   EXPECT_EQ(scrambled.value, 0xbbcfc9917a669cf1ull);
+}
+
+TEST(RNormalChecksum, LatticeFills) {
+  const int n = 4096, d = 300;
+  // Uniform fills this long stream past the caches.
+  const int wide = 16384;
+  std::vector<double> out(static_cast<std::size_t>(wide) * d + 1);
+  std::vector<std::uint64_t> shift(d);
+  for (int j = 0; j < d; ++j) shift[j] = lodiseq::lattice_shift(0x1234567887654321ull, j);
+  const std::uint64_t expected[] = {0x678efd10c958a6e6ull, 0x8f1e7cca90d06642ull,
+                                    0x02a1027086319b57ull, 0xef45ac8ffbe12d83ull,
+                                    0xec3f01a49f6f32e0ull, 0xfb4eb6b9e2d02bd5ull};
+  int c = 0;
+  for (bool normal : {false, true}) {
+    for (int variant = 0; variant < 3; ++variant) {
+      const lodiseq::LatticePoints points{d, variant == 0 ? nullptr : shift.data(), variant == 2};
+      Checksum sum;
+      // From index 0; then from an odd index into columns that are not all
+      // on a 16-byte boundary (an odd number of rows, from the second value).
+      lodiseq::fill_lattice(out.data(), n, 0, points, normal, nullptr);
+      for (std::size_t i = 0; i < static_cast<std::size_t>(n) * d; ++i) sum.add(out[i]);
+      const int rows = normal ? n - 1 : wide - 1;
+      lodiseq::fill_lattice(out.data() + 1, rows, 654321, points, normal, nullptr);
+      for (std::size_t i = 1; i <= static_cast<std::size_t>(rows) * d; ++i) sum.add(out[i]);
+      EXPECT_EQ(sum.value, expected[c]) << "normal " << normal << ", variant " << variant;
+      ++c;
+    }
+  }
 }
 
 }  // namespace

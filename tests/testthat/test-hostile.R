@@ -30,6 +30,8 @@ calls <- list(
                          ok = function(r) inherits(r, "lodiseq_sobol")),
   halton_generator = list(args = list(dimension = 3, scrambling = "none", seed = NULL),
                           ok = function(r) inherits(r, "lodiseq_halton")),
+  lattice_generator = list(args = list(dimension = 3, shift = "random", seed = 1, periodise = "tent"),
+                           ok = function(r) inherits(r, "lodiseq_lattice")),
   qmc_draw = list(args = list(generator = quote(sobol_generator(3)), n = 2, normal = FALSE),
                   ok = is_points(3)),
   qmc_skip = list(args = list(generator = quote(halton_generator(3)), n = 2), ok = is_generator),
@@ -43,6 +45,9 @@ calls <- list(
   halton_points = list(args = list(n = 2, dimension = 3, scrambling = "digit-permutation",
                                    seed = 2, normal = FALSE),
                        ok = is_finite_points),
+  lattice_points = list(args = list(n = 2, dimension = 3, shift = "random", seed = 2, normal = FALSE,
+                                    periodise = "none"),
+                        ok = is_finite_points),
   qmc_split = list(args = list(generator = quote(sobol_generator(2)), blocks = 2, size = 4),
                    ok = function(r) is.list(r) && all(vapply(r, is_generator, TRUE))),
   qmc_scrambles = list(args = list(generator = quote(halton_generator(2, "digit-permutation", 1)),
@@ -68,6 +73,8 @@ calls <- list(
   lodiseq_version = list(args = list(), ok = function(r) is.character(r) && length(r) == 1),
   format.lodiseq_sobol = list(args = list(x = quote(sobol_generator(2))), ok = is.character),
   format.lodiseq_halton = list(args = list(x = quote(halton_generator(2))), ok = is.character),
+  format.lodiseq_lattice = list(args = list(x = quote(lattice_generator(2, "random", 1))),
+                                ok = is.character),
   print.lodiseq_generator = list(args = list(x = quote(sobol_generator(2))), ok = is_generator),
   format.lodiseq_integral = list(args = list(x = an_integral, digits = 4), ok = is.character),
   print.lodiseq_integral = list(args = list(x = an_integral), ok = is_integral),
@@ -113,7 +120,8 @@ test_that("randomly damaged generators are refused or still give valid results",
   set.seed(20261222)
   fields <- list(sobol = c("dimension", "scrambling", "seed", "direction_set", "directions",
                            "start", "state"),
-                 halton = c("dimension", "state"))
+                 halton = c("dimension", "state"),
+                 lattice = c("dimension", "shift", "periodise", "seed", "key", "replicate", "state"))
   # Each action with what a generator that passed the checks must give (a
   # Halton generator given another dimension is a valid one of that size).
   is_generator <- function(r) inherits(r, "lodiseq_generator") && length(format(r)) >= 6
@@ -127,11 +135,15 @@ test_that("randomly damaged generators are refused or still give valid results",
     list(f = qmc_reset, ok = is_generator),
     list(f = qmc_clone, ok = is_generator),
     list(f = qmc_position, ok = function(r) is.double(r) && length(r) == 1 && r >= 1 && r == trunc(r)),
-    list(f = format, ok = function(r) is.character(r) && length(r) %in% 6:7))
+    list(f = format, ok = function(r) is.character(r) && length(r) %in% 6:8))
   for (i in seq_len(if (light) 50 else 300)) {
     kind <- sample(names(fields), 1)
     mode <- sample(0:3, 1)
-    g <- if (kind == "sobol") sobol_generator(4, mode, seed = if (mode) i) else halton_generator(4)
+    # A lattice: plain, shifted, or shifted and folded by the tent (whose
+    # unshifted index 1 would be 1, outside the draws' checks).
+    g <- switch(kind, sobol = sobol_generator(4, mode, seed = if (mode) i), halton = halton_generator(4),
+                lattice = if (mode == 0) lattice_generator(4) else
+                  lattice_generator(4, "random", seed = i, periodise = if (mode > 1) "tent" else "none"))
     qmc_draw(g, sample(c(0, 1, 2, 4), 1))
     field <- sample(fields[[kind]], 1)
     value <- if (runif(1) < 0.5) sample(hostile_values, 1)[[1]] else {

@@ -92,7 +92,8 @@ function_home <- function(name, from) {
 
 test_that("an interrupt anywhere in a change leaves the generator before or after it", {
   for (make in list(function() sobol_generator(6, "owen-faure-tezuka", seed = 11),
-                    function() halton_generator(6))) {
+                    function() halton_generator(6),
+                    function() lattice_generator(6, "random", seed = 11))) {
     for (change in names(changes)) {
       g <- make()
       qmc_draw(g, 512)
@@ -149,11 +150,13 @@ test_that("a real interrupt of a long draw leaves the generator as it was", {
   skip_on_cran()
   skip_if(light)
   skip_if_not_installed("callr")
-  for (kind in c("sobol", "halton")) {
+  for (kind in c("sobol", "halton", "lattice")) {
     setup <- function(kind) function() {
-      g <- if (kind == "sobol") lodiseq::sobol_generator(1000, "owen", seed = 5) else
-        lodiseq::halton_generator(1000)
-      lodiseq::qmc_draw(g, 1024)
+      g <- switch(kind, sobol = lodiseq::sobol_generator(1000, "owen", seed = 5),
+                  halton = lodiseq::halton_generator(1000),
+                  lattice = lodiseq::lattice_generator(1000, "random", seed = 5))
+      # A draw of 2^17 from a multiple of it: a net, or a shifted lattice.
+      lodiseq::qmc_skip(g, 2^17)
       env <- new.env()
       env$g <- g
       env$before <- lodiseq::qmc_clone(g)
@@ -191,12 +194,15 @@ test_that("generators survive every serialization format exactly", {
   qmc_draw(g, 1024, normal = TRUE)
   h <- halton_generator(5)
   qmc_skip(h, 10^9)
+  l <- qmc_scrambles(lattice_generator(4, "random", seed = 2^52 + 1, periodise = "tent"), 3)[[3]]
+  qmc_skip(l, 1000)
   formats <- list(xdr = list(), ascii = list(ascii = TRUE), native = list(ascii = FALSE, xdr = FALSE),
                   version2 = list(version = 2), ascii2 = list(ascii = TRUE, version = 2))
   for (name in names(formats)) {
-    restored <- unserialize(do.call(serialize, c(list(list(g, h), NULL), formats[[name]])))
+    restored <- unserialize(do.call(serialize, c(list(list(g, h, l), NULL), formats[[name]])))
     expect_identical(qmc_draw(restored[[1]], 64), qmc_draw(qmc_clone(g), 64), info = name)
     expect_identical(qmc_draw(restored[[2]], 50), qmc_draw(qmc_clone(h), 50), info = name)
+    expect_identical(qmc_draw(restored[[3]], 8), qmc_draw(qmc_clone(l), 8), info = name)
   }
   fields <- mget(c("state", "start", "directions", "seed"), envir = g)
   file <- tempfile()
@@ -218,7 +224,7 @@ test_that("a generator restored before the package is attached prints as a gener
 })
 
 test_that("a field that answers differently on each read is refused", {
-  for (g in list(sobol_generator(3), halton_generator(3))) {
+  for (g in list(sobol_generator(3), halton_generator(3), lattice_generator(3))) {
     good <- g$state
     reads <- 0
     rm("state", envir = g)

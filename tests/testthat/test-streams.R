@@ -1,6 +1,7 @@
 test_that("split blocks are one sequential draw, and nets when aligned", {
   for (g in list(sobol_generator(6, "owen-faure-tezuka", seed = 5), halton_generator(4),
-                 halton_generator(4, "digit-permutation", seed = 2))) {
+                 halton_generator(4, "digit-permutation", seed = 2),
+                 lattice_generator(4, "random", seed = 2))) {
     qmc_draw(g, 512)
     before <- g$state
     parts <- qmc_split(g, blocks = 4, size = 512)

@@ -112,7 +112,8 @@ test_that("a tampered generator is refused, never passed to the library", {
 })
 
 test_that("a refused call changes nothing in the generator", {
-  for (g in list(sobol_generator(3, "owen-faure-tezuka", seed = 8), halton_generator(3))) {
+  for (g in list(sobol_generator(3, "owen-faure-tezuka", seed = 8), halton_generator(3),
+                 lattice_generator(3, "random", seed = 8, periodise = "tent"))) {
     suppressWarnings(qmc_draw(g, 8, normal = TRUE))  # Halton's origin: -Inf
     before <- snapshot(g)
     expect_error(qmc_draw(g, -1))
