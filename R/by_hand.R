@@ -38,7 +38,8 @@
 #' }
 #' @export
 qmc_replicate <- function(f, dimension, n, ..., replicate, sequence = "sobol", scrambling = NULL,
-                          seed, normal = FALSE, measure = NULL, directions = "joe-kuo-2003") {
+                          seed, normal = FALSE, measure = NULL, directions = "joe-kuo-2003",
+                          periodise = "none") {
   if (missing(replicate)) abort("`replicate` is missing: the replicate's number, from 1.")
   r <- check_whole_r(replicate, "replicate", 1, 1e6)
   if (missing(seed) || is.null(seed)) {
@@ -46,7 +47,7 @@ qmc_replicate <- function(f, dimension, n, ..., replicate, sequence = "sobol", s
   }
   setup <- integration_setup(f, if (missing(dimension)) NULL else dimension, n, list(...),
                              sequence, scrambling, seed, normal, measure, directions,
-                             !missing(directions))
+                             !missing(directions), periodise)
   snapshots <- snapshot_counts(setup$settings$n)
   result <- replicate_task(list(r = r, from = 0, to = setup$settings$n, state = NULL,
                                 snapshots = snapshots), setup$job)

@@ -43,8 +43,8 @@ format.lodiseq_integral <- function(x, digits = 6, ...) {
   digits <- check_whole_r(digits, "digits", 1, 22)
   s <- x$settings
   table <- integral_table(x)
-  kind <- if (s$sequence == "sobol") "Sobol" else "Halton"
-  scheme <- paste(c(s$scrambling, s$directions), collapse = ", ")
+  kind <- switch(s$sequence, sobol = "Sobol", halton = "Halton", "lattice")
+  scheme <- integral_scheme(s)
   domain <- if (!is.null(s$measure)) paste0(", over a ", measure_text(s$measure)) else
     if (s$normal) ", normal" else ""
   footer <- sprintf("  %d replicates of %s %s points (%s) in %d dimensions%s, seed %s",
@@ -116,7 +116,7 @@ print.summary.lodiseq_integral <- function(x, ...) {
     if (s$normal) "standard normal law" else "unit cube"
   cat(sprintf("  %d replicates of %s points, %s (%s), %d dimensions, over the %s, seed %s\n",
               as.integer(s$replicates), format(s$n, scientific = FALSE), s$sequence,
-              paste(c(s$scrambling, s$directions), collapse = ", "),
+              integral_scheme(s),
               as.integer(s$dimension), domain, format(s$seed, scientific = FALSE)))
   if (!is.null(s$n_max)) {
     cat("  stages to the tolerance:\n")
@@ -257,4 +257,11 @@ check_integral <- function(x, name, summary = FALSE) {
     abort("`", name, "` is not a result of qmc_integrate() as it made it: ", wrong, ".")
   }
   invisible(x)
+}
+
+# The randomisation of a result's points, as its printouts name it: the
+# scrambling, the direction numbers and any periodisation.
+integral_scheme <- function(settings) {
+  tent <- if (!is.null(settings$periodise) && settings$periodise != "none") settings$periodise
+  paste(c(settings$scrambling, settings$directions, tent), collapse = ", ")
 }

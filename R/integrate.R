@@ -8,7 +8,11 @@
 #' interval from Student's t, for each output of `f`. Scrambled Sobol points
 #' are nets when `n` is a power of two (checked), which makes the error
 #' shrink much faster than \eqn{n^{-1/2}} for smooth integrands; randomised
-#' Halton points (random digit permutations) take any `n`.
+#' Halton points (random digit permutations) take any `n`; lattice rules
+#' with random shifts (`sequence = "lattice"`, `n` a power of two up to
+#' \eqn{2^{20}}), with the tent transform for non-periodic integrands
+#' (`periodise = "tent"`), converge fastest on smooth ones (see [lattices]
+#' for which family to choose).
 #'
 #' @section The integrand and its arguments:
 #' `f` gets a matrix of points, one per row, and the arguments in `...`,
@@ -32,8 +36,9 @@
 #'
 #' @section To a tolerance:
 #' With `abs_tol` or `rel_tol`, the replicates start at `n` points and grow
-#' (Sobol: doubling, each replicate extended with the next block of its own
-#' sequence, so every stage is a net and no point is wasted; Halton: by the
+#' (Sobol and lattice points: doubling, each replicate extended with the
+#' next block of its own sequence, so every stage is a net or a whole
+#' lattice and no point is wasted; Halton: by the
 #' factor `growth`, 2 unless given) until every output's interval half-width
 #' is at most `max(abs_tol, rel_tol * abs(estimate))`, or `n_max` points per
 #' replicate are reached, where a warning of class
@@ -67,17 +72,17 @@
 #'   returning one finite number per row, or a matrix of a column per
 #'   output.
 #' @param dimension The number of coordinates (with a `measure`, its own).
-#' @param n Points per replicate: a power of two for Sobol points; with a
-#'   tolerance, the first stage's.
+#' @param n Points per replicate: a power of two for Sobol and lattice
+#'   points; with a tolerance, the first stage's.
 #' @param ... Passed to `f`, whatever their names (see 'The integrand and its
 #'   arguments').
 #' @param replicates The number of independent scrambles, at least 2.
-#' @param sequence `"sobol"` or `"halton"`.
+#' @param sequence `"sobol"`, `"halton"` or `"lattice"`.
 #' @param scrambling The scrambling: for Sobol `"owen"` (the default),
 #'   `"owen-faure-tezuka"` or `"faure-tezuka"` (a weak randomisation: its
 #'   replicates are digital shifts of one net, which converge as \eqn{1/n};
 #'   a warning of class `lodiseq_weak_randomisation` says so); for Halton
-#'   `"digit-permutation"`.
+#'   `"digit-permutation"`; for lattice points `"random-shift"`.
 #' @param seed The seed the replicates' scrambles are drawn from (see
 #'   [qmc_scrambles()]); `NULL` draws one from R's generator.
 #' @param normal `TRUE` hands `f` standard normal points instead of uniform
@@ -90,13 +95,17 @@
 #'   number, at least 0, for the half-width of every interval, absolute and
 #'   relative to the estimate.
 #' @param n_max With a tolerance, the most points per replicate: a power of
-#'   two for Sobol points; by default \eqn{2^{20}}, or `n` when larger.
+#'   two for Sobol and lattice points; by default \eqn{2^{20}}, or `n` when
+#'   larger.
 #' @param growth With a tolerance, the factor by which Halton replicates
-#'   grow from stage to stage (Sobol replicates double).
+#'   grow from stage to stage (Sobol and lattice replicates double).
 #' @param backend `NULL` (one replicate after the other), a cluster, or
 #'   `"future"`.
 #' @param directions For Sobol points, their direction numbers (see
 #'   [sobol_generator()]).
+#' @param periodise For lattice points, `"none"` or `"tent"`: the tent
+#'   (baker's) transform of every coordinate, which lets a lattice rule
+#'   reach its higher rates on smooth integrands that are not periodic.
 #' @return An object of class `lodiseq_integral`: a list with `estimate`,
 #'   `std_error`, `conf_int` (for several outputs, one row each), `level`,
 #'   `covariance` (of the estimates), the `replicate_values` (a column per
@@ -132,10 +141,10 @@
 qmc_integrate <- function(f, dimension, n, ..., replicates = 30, sequence = "sobol",
                           scrambling = NULL, seed = NULL, normal = FALSE, measure = NULL,
                           level = 0.95, abs_tol = NULL, rel_tol = NULL, n_max = NULL, growth = 2,
-                          backend = NULL, directions = "joe-kuo-2003") {
+                          backend = NULL, directions = "joe-kuo-2003", periodise = "none") {
   setup <- integration_setup(f, if (missing(dimension)) NULL else dimension, n, list(...),
                              sequence, scrambling, seed, normal, measure, directions,
-                             !missing(directions))
+                             !missing(directions), periodise)
   replicates <- check_whole_r(replicates, "replicates", 2, 1e6)
   level <- check_probability_level(level)
   backend <- check_backend(backend)
@@ -156,9 +165,9 @@ run_settings <- function(settings, replicates, tolerance) {
 # What qmc_integrate() and qmc_replicate() share: the checks of the
 # arguments, and the job every replicate runs.
 integration_setup <- function(f, dimension, n, arguments, sequence, scrambling, seed, normal,
-                              measure, directions, directions_given) {
+                              measure, directions, directions_given, periodise) {
   f <- check_function(f, "f")
-  sequence <- check_choice(sequence, "sequence", c("sobol", "halton"))
+  sequence <- check_choice(sequence, "sequence", c("sobol", "halton", "lattice"))
   if (!is.null(measure)) measure <- check_measure(measure)
   if (!is.logical(normal) || length(normal) != 1L || is.na(normal)) {
     argument_error("normal", normal, "TRUE or FALSE")
@@ -175,22 +184,40 @@ integration_setup <- function(f, dimension, n, arguments, sequence, scrambling, 
           " dimensions.")
   }
   facts <- limits()
-  most <- if (sequence == "sobol") facts$sobol_points else facts$halton_points - 1
+  most <- switch(sequence, sobol = facts$sobol_points, halton = facts$halton_points - 1,
+                 lattice = facts$lattice_points)
   n <- check_whole_r(n, "n", 1, most, "points per replicate")
-  if (sequence == "sobol" && !.Call(C_net_block, n, 0)) {
-    argument_error("n", n, "a power of two for Sobol points, whose nets have 2^m points")
+  if (sequence != "halton" && !.Call(C_net_block, n, 0)) {
+    argument_error("n", n, power_of_two_reason(sequence))
+  }
+  periodise <- check_choice(periodise, "periodise", c("none", "tent"))
+  if (periodise != "none" && sequence != "lattice") {
+    abort("`periodise = \"", periodise, "\"` is for lattice points (`sequence = \"lattice\"`), ",
+          "whose rates it raises on non-periodic integrands; ",
+          if (sequence == "sobol") "Sobol" else "Halton", " points need no ",
+          "periodisation.")
+  }
+  if (directions_given && sequence != "sobol") {
+    abort("`directions` chooses the direction numbers of Sobol points; ", sequence,
+          " points have none.")
   }
   check_arguments_of(f, arguments)
-  if (is.null(scrambling)) scrambling <- if (sequence == "sobol") "owen" else "digit-permutation"
-  base <- if (sequence == "sobol") {
-    sobol_generator(dimension, scrambling, seed, directions)
-  } else {
-    if (directions_given) {
-      abort("`directions` chooses the direction numbers of Sobol points; Halton points have none.")
-    }
-    halton_generator(dimension, scrambling, seed)
+  if (is.null(scrambling)) {
+    scrambling <- switch(sequence, sobol = "owen", halton = "digit-permutation",
+                         lattice = "random-shift")
   }
+  base <- switch(sequence,
+    sobol = sobol_generator(dimension, scrambling, seed, directions),
+    halton = halton_generator(dimension, scrambling, seed),
+    lattice = {
+      if (!identical(scrambling, "random-shift")) {
+        argument_error("scrambling", scrambling,
+                       "\"random-shift\" for lattice points: replicates need random points")
+      }
+      lattice_generator(dimension, "random", seed, periodise)
+    })
   info <- .Call(C_info, base, "generator")
+  if (sequence == "lattice") info$scrambling <- scrambling
   if (info$scrambling == "none") {
     argument_error("scrambling", scrambling, "a scrambling: replicates need random points")
   }
@@ -202,7 +229,7 @@ integration_setup <- function(f, dimension, n, arguments, sequence, scrambling, 
               dimension = info$dimension)
   settings <- list(dimension = info$dimension, n = n, sequence = sequence,
                    scrambling = info$scrambling, seed = info$seed, directions = info$directions,
-                   normal = normal, measure = measure)
+                   normal = normal, measure = measure, periodise = periodise)
   list(job = job, settings = settings, most = most)
 }
 
@@ -253,17 +280,23 @@ check_tolerance <- function(abs_tol, rel_tol, n_max, growth, n, sequence, most) 
   }
   if (is.null(n_max)) n_max <- max(n, min(2^20, most))
   n_max <- check_whole_r(n_max, "n_max", n, most, "the most points per replicate, at least `n`")
-  if (sequence == "sobol" && !.Call(C_net_block, n_max, 0)) {
-    argument_error("n_max", n_max, "a power of two for Sobol points")
+  if (sequence != "halton" && !.Call(C_net_block, n_max, 0)) {
+    argument_error("n_max", n_max, power_of_two_reason(sequence))
   }
-  if (sequence == "sobol" && !identical(as.double(growth), 2)) {
-    argument_error("growth", growth, "2 for Sobol points, whose nets double")
+  if (sequence != "halton" && !identical(as.double(growth), 2)) {
+    argument_error("growth", growth, if (sequence == "sobol") "2 for Sobol points, whose nets double"
+                   else "2 for lattice points, whose lattices double")
   }
   if (!(is_plain_number(growth) && is.finite(growth) && growth > 1)) {
     argument_error("growth", growth, "a single number above 1")
   }
   list(wanted = TRUE, abs_tol = if (is.null(abs_tol)) 0 else abs_tol,
        rel_tol = if (is.null(rel_tol)) 0 else rel_tol, n_max = n_max, growth = as.double(growth))
+}
+
+power_of_two_reason <- function(sequence) {
+  if (sequence == "sobol") "a power of two for Sobol points, whose nets have 2^m points"
+  else "a power of two for lattice points: only a whole lattice of 2^m points is a lattice rule"
 }
 
 # The points per replicate at the end of each stage: n alone, or n growing

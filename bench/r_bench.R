@@ -40,7 +40,11 @@ for (size in names(sizes)) {
   }
 }
 
+# 2^20 x 100: Sobol and lattice points, plain and randomised, in turn.
 emit("r_sobol_scrambled_100", seconds(sobol_points(2^20, 100, "owen", 4711)))
+emit("r_lattice_shifted_100", seconds(lattice_points(2^20, 100, "random", 4711)))
+emit("r_sobol_100", seconds(sobol_points(2^20, 100)))
+emit("r_lattice_100", seconds(lattice_points(2^20, 100)))
 
 # 21201 dimensions with the 2008 directions: the start, and the cost of a
 # draw per value against a draw of about as many values in 1111.

@@ -21,7 +21,8 @@ qmc_integrate(
   n_max = NULL,
   growth = 2,
   backend = NULL,
-  directions = "joe-kuo-2003"
+  directions = "joe-kuo-2003",
+  periodise = "none"
 )
 }
 \arguments{
@@ -31,21 +32,21 @@ output.}
 
 \item{dimension}{The number of coordinates (with a \code{measure}, its own).}
 
-\item{n}{Points per replicate: a power of two for Sobol points; with a
-tolerance, the first stage's.}
+\item{n}{Points per replicate: a power of two for Sobol and lattice
+points; with a tolerance, the first stage's.}
 
 \item{...}{Passed to \code{f}, whatever their names (see 'The integrand and its
 arguments').}
 
 \item{replicates}{The number of independent scrambles, at least 2.}
 
-\item{sequence}{\code{"sobol"} or \code{"halton"}.}
+\item{sequence}{\code{"sobol"}, \code{"halton"} or \code{"lattice"}.}
 
 \item{scrambling}{The scrambling: for Sobol \code{"owen"} (the default),
 \code{"owen-faure-tezuka"} or \code{"faure-tezuka"} (a weak randomisation: its
 replicates are digital shifts of one net, which converge as \eqn{1/n};
 a warning of class \code{lodiseq_weak_randomisation} says so); for Halton
-\code{"digit-permutation"}.}
+\code{"digit-permutation"}; for lattice points \code{"random-shift"}.}
 
 \item{seed}{The seed the replicates' scrambles are drawn from (see
 \code{\link[=qmc_scrambles]{qmc_scrambles()}}); \code{NULL} draws one from R's generator.}
@@ -64,16 +65,21 @@ number, at least 0, for the half-width of every interval, absolute and
 relative to the estimate.}
 
 \item{n_max}{With a tolerance, the most points per replicate: a power of
-two for Sobol points; by default \eqn{2^{20}}, or \code{n} when larger.}
+two for Sobol and lattice points; by default \eqn{2^{20}}, or \code{n} when
+larger.}
 
 \item{growth}{With a tolerance, the factor by which Halton replicates
-grow from stage to stage (Sobol replicates double).}
+grow from stage to stage (Sobol and lattice replicates double).}
 
 \item{backend}{\code{NULL} (one replicate after the other), a cluster, or
 \code{"future"}.}
 
 \item{directions}{For Sobol points, their direction numbers (see
 \code{\link[=sobol_generator]{sobol_generator()}}).}
+
+\item{periodise}{For lattice points, \code{"none"} or \code{"tent"}: the tent
+(baker's) transform of every coordinate, which lets a lattice rule
+reach its higher rates on smooth integrands that are not periodic.}
 }
 \value{
 An object of class \code{lodiseq_integral}: a list with \code{estimate},
@@ -93,7 +99,11 @@ replicate means, its standard error from their spread, and a confidence
 interval from Student's t, for each output of \code{f}. Scrambled Sobol points
 are nets when \code{n} is a power of two (checked), which makes the error
 shrink much faster than \eqn{n^{-1/2}} for smooth integrands; randomised
-Halton points (random digit permutations) take any \code{n}.
+Halton points (random digit permutations) take any \code{n}; lattice rules
+with random shifts (\code{sequence = "lattice"}, \code{n} a power of two up to
+\eqn{2^{20}}), with the tent transform for non-periodic integrands
+(\code{periodise = "tent"}), converge fastest on smooth ones (see \link{lattices}
+for which family to choose).
 }
 \section{The integrand and its arguments}{
 
@@ -121,8 +131,9 @@ path per row; see \link{measures}. The dimension follows from the measure.
 \section{To a tolerance}{
 
 With \code{abs_tol} or \code{rel_tol}, the replicates start at \code{n} points and grow
-(Sobol: doubling, each replicate extended with the next block of its own
-sequence, so every stage is a net and no point is wasted; Halton: by the
+(Sobol and lattice points: doubling, each replicate extended with the
+next block of its own sequence, so every stage is a net or a whole
+lattice and no point is wasted; Halton: by the
 factor \code{growth}, 2 unless given) until every output's interval half-width
 is at most \code{max(abs_tol, rel_tol * abs(estimate))}, or \code{n_max} points per
 replicate are reached, where a warning of class

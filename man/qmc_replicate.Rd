@@ -16,7 +16,8 @@ qmc_replicate(
   seed,
   normal = FALSE,
   measure = NULL,
-  directions = "joe-kuo-2003"
+  directions = "joe-kuo-2003",
+  periodise = "none"
 )
 
 qmc_combine(replicates, level = 0.95)
@@ -28,8 +29,8 @@ output.}
 
 \item{dimension}{The number of coordinates (with a \code{measure}, its own).}
 
-\item{n}{Points per replicate: a power of two for Sobol points; with a
-tolerance, the first stage's.}
+\item{n}{Points per replicate: a power of two for Sobol and lattice
+points; with a tolerance, the first stage's.}
 
 \item{...}{Passed to \code{f}, whatever their names (see 'The integrand and its
 arguments').}
@@ -37,13 +38,13 @@ arguments').}
 \item{replicate}{The replicate's number, from 1: replicates 1 to R make
 the result of \code{qmc_integrate(..., replicates = R)}.}
 
-\item{sequence}{\code{"sobol"} or \code{"halton"}.}
+\item{sequence}{\code{"sobol"}, \code{"halton"} or \code{"lattice"}.}
 
 \item{scrambling}{The scrambling: for Sobol \code{"owen"} (the default),
 \code{"owen-faure-tezuka"} or \code{"faure-tezuka"} (a weak randomisation: its
 replicates are digital shifts of one net, which converge as \eqn{1/n};
 a warning of class \code{lodiseq_weak_randomisation} says so); for Halton
-\code{"digit-permutation"}.}
+\code{"digit-permutation"}; for lattice points \code{"random-shift"}.}
 
 \item{seed}{The seed of the scrambles: a whole number, the same for every
 replicate (\code{NULL}, which would draw another in every job, is refused).}
@@ -57,6 +58,10 @@ normal law) or a measure: \code{\link[=box_measure]{box_measure()}}, \code{\link
 
 \item{directions}{For Sobol points, their direction numbers (see
 \code{\link[=sobol_generator]{sobol_generator()}}).}
+
+\item{periodise}{For lattice points, \code{"none"} or \code{"tent"}: the tent
+(baker's) transform of every coordinate, which lets a lattice rule
+reach its higher rates on smooth integrands that are not periodic.}
 
 \item{replicates}{For \code{qmc_combine()}, a list of what \code{qmc_replicate()}
 returned for replicates 1 to R, in any order, each with the same
