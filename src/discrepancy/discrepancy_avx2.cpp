@@ -9,14 +9,7 @@
 
 #if defined(LODISEQ_AVX2_DISPATCH)
 
-#include <immintrin.h>
-
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+#include "simd/avx2_target_begin.h"
 
 #include "discrepancy/kernels.h"
 #include "simd/avx2_quad.h"
@@ -38,11 +31,7 @@ LODISEQ_ROW(l2_star_row_avx2, L2Star)
 
 }  // namespace lodiseq
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+#include "simd/avx2_target_end.h"
 
 #else
 

@@ -10,16 +10,7 @@
 
 #if defined(LODISEQ_AVX2_DISPATCH)
 
-#include <immintrin.h>
-
-// Everything below is compiled for AVX2, the templates of the headers
-// included here too (for the four-lane type only, which nothing else uses).
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+#include "simd/avx2_target_begin.h"
 
 #include "normal/log_kernel.h"
 #include "normal/log_table.h"
@@ -89,11 +80,7 @@ int batch_quads(double* values, int m) {
 
 }  // namespace lodiseq
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+#include "simd/avx2_target_end.h"
 
 #else
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "rinterface/fields.h"
+#include "rinterface/matrix.h"
 
 namespace lodiseq {
 namespace rinterface {
@@ -104,6 +105,37 @@ SEXP key_field(double seed);
 // The scramble key as 16 hexadecimal digits ("none" when unscrambled),
 // unprotected: what info() shows of it.
 SEXP key_text(bool scrambled, std::uint64_t key);
+
+// Every draw of n points (n checked) into `into`, for a kind whose reading
+// `read(generator)` gives a generator `g` with `g.reading` and `g.d`. A first
+// reading is what `warn(g)` speaks of: classed warnings, whose handlers may
+// run any R code, even change this generator or draw from it. A second
+// reading, after them, is what the points come from: from there to the
+// write-back of the state no R code runs but at the core's checks for an
+// interrupt, and check_unchanged() refuses to write over anything done
+// there. `fill(g, out, first)` fills the n x d points from index `first`
+// (0 when n is 0, so that an exhausted generator fills nothing from an
+// index beyond its end) and leaves the protection stack as it found it.
+template <class Read, class Warn, class Fill>
+SEXP draw_protocol(SEXP generator, int n, SEXP into, Read read, SEXP (*state_of)(std::int64_t),
+                   Warn warn, Fill fill) {
+  {
+    const auto before = read(generator);
+    check_points_left(n, before.reading.position.left());
+    warn(before);
+    UNPROTECT(1);
+  }
+  const auto g = read(generator);
+  const Position& position = g.reading.position;
+  check_points_left(n, position.left());
+  SEXP points = PROTECT(points_into(n, g.d, into));
+  SEXP state = PROTECT(state_of(position.next + n));
+  fill(g, REAL(points), n > 0 ? static_cast<int>(position.next) : 0);
+  check_unchanged(g.reading.fields);
+  replace_field(generator, "state", state);
+  UNPROTECT(3);
+  return points;
+}
 
 }  // namespace rinterface
 }  // namespace lodiseq

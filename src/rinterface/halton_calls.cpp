@@ -63,25 +63,14 @@ void fill(double* out, int n, int d, int first, int mode, std::uint64_t key, boo
 }
 
 SEXP draw(SEXP generator, int n, bool normal, SEXP into) {
-  {
-    const Halton before = read_halton(generator);
-    check_points_left(n, before.reading.position.left());
-    warn_if_infinite_normal(before.mode != 0, normal, n, before.reading.position.next);
-    UNPROTECT(1);
-  }
-  // As for Sobol draws: what a warning handler did is in this snapshot.
-  const Halton g = read_halton(generator);
-  check_points_left(n, g.reading.position.left());
-  const Snapshot& f = g.reading.fields;
-  SEXP points = PROTECT(points_into(n, g.d, into));
-  SEXP state = PROTECT(state_of(g.reading.position.next + n));
-  // An exhausted generator (next index 2^31) gives no points and no fill.
-  const int first = n > 0 ? static_cast<int>(g.reading.position.next) : 0;
-  fill(REAL(points), n, g.d, first, g.mode, g.scramble.key, normal);
-  check_unchanged(f);
-  replace_field(generator, "state", state);
-  UNPROTECT(3);
-  return points;
+  const auto read = [](SEXP x) { return read_halton(x); };
+  const auto warn = [&](const Halton& g) {
+    warn_if_infinite_normal(g.mode != 0, normal, n, g.reading.position.next);
+  };
+  const auto fill_points = [&](const Halton& g, double* out, int first) {
+    fill(out, n, g.d, first, g.mode, g.scramble.key, normal);
+  };
+  return draw_protocol(generator, n, into, read, state_of, warn, fill_points);
 }
 
 SEXP info(SEXP generator, const char* argument) {

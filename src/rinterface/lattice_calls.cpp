@@ -90,23 +90,15 @@ void fill(double* out, int n, int first, int d, bool shifted, bool tent, std::ui
 }
 
 SEXP draw(SEXP generator, int n, bool normal, SEXP into) {
-  {
-    const Lattice before = read_lattice(generator);
-    check_points_left(n, before.reading.position.left());
-    warn_if_unbalanced_lattice(before.shifted, n, before.index);
-    warn_if_infinite(before.shifted, before.tent, normal, n, before.index);
-    UNPROTECT(1);
-  }
-  // As for Sobol draws: what a warning handler did is in this snapshot.
-  const Lattice g = read_lattice(generator);
-  check_points_left(n, g.reading.position.left());
-  SEXP points = PROTECT(points_into(n, g.d, into));
-  SEXP state = PROTECT(state_of(static_cast<std::int64_t>(g.index) + n));
-  fill(REAL(points), n, n > 0 ? g.index : 0, g.d, g.shifted, g.tent, g.scramble.key, normal);
-  check_unchanged(g.reading.fields);
-  replace_field(generator, "state", state);
-  UNPROTECT(3);
-  return points;
+  const auto read = [](SEXP x) { return read_lattice(x); };
+  const auto warn = [&](const Lattice& g) {
+    warn_if_unbalanced_lattice(g.shifted, n, g.index);
+    warn_if_infinite(g.shifted, g.tent, normal, n, g.index);
+  };
+  const auto fill_points = [&](const Lattice& g, double* out, int first) {
+    fill(out, n, first, g.d, g.shifted, g.tent, g.scramble.key, normal);
+  };
+  return draw_protocol(generator, n, into, read, state_of, warn, fill_points);
 }
 
 SEXP info(SEXP generator, const char* argument) {

@@ -108,46 +108,39 @@ void warn_if_unbalanced_net(int mode, int n, int first) {
 }
 
 SEXP draw(SEXP generator, int n, bool normal, SEXP into) {
-  {
-    const Sobol before = read_sobol(generator);
-    check_points_left(n, before.reading.position.left());
-    warn_if_unbalanced_net(before.mode, n, before.index);
-    warn_if_infinite_normal(before.mode != 0, normal, n, before.index);
-    UNPROTECT(1);
-  }
-  // What a warning handler did is in this snapshot; from here to the
-  // write-back no R code runs but at the core's checks for an interrupt,
-  // and check_unchanged() refuses to write over anything done there.
-  const Sobol g = read_sobol(generator);
-  check_points_left(n, g.reading.position.left());
-  const Snapshot& f = g.reading.fields;
-  // A generator made by qmc_scrambles() has its scrambled integers built
-  // when it is drawn from, in the cache, not in the generator.
-  SobolIntegers integers{g.d, nullptr, nullptr, nullptr};
-  CachedScramble scramble{};
-  if (g.built) {
-    integers.directions = INTEGER(f[DIRECTIONS]);
-    integers.start = INTEGER(f[START]);
-    integers.low = g.mode == 0 ? nullptr : INTEGER(f[LOW]);
-  } else {
-    scramble = cached_scramble(g.d, g.mode, g.scramble.key, g.set);
-    PROTECT(scramble.vector);
-    integers.directions = scramble.directions;
-    integers.start = scramble.start;
-    integers.low = g.mode == 0 ? nullptr : scramble.low;
-  }
-  SEXP points = PROTECT(points_into(n, g.d, into));
-  SEXP state = PROTECT(state_of(static_cast<std::int64_t>(g.index) + n));
-  int* running = reinterpret_cast<int*>(R_alloc(g.d, sizeof(int)));
-  fill_sobol(REAL(points), n, g.index, integers, normal, running, check_interrupt);
-  if (!g.built && !still_cached(scramble)) {
-    fail("The scramble of `generator` was rebuilt while it was drawn from (by code that ran "
-         "meanwhile); the draw is discarded and the generator left as it was.");
-  }
-  check_unchanged(f);
-  replace_field(generator, "state", state);
-  UNPROTECT(g.built ? 3 : 4);
-  return points;
+  const auto read = [](SEXP x) { return read_sobol(x); };
+  const auto warn = [&](const Sobol& g) {
+    warn_if_unbalanced_net(g.mode, n, g.index);
+    warn_if_infinite_normal(g.mode != 0, normal, n, g.index);
+  };
+  const auto fill = [&](const Sobol& g, double* out, int first) {
+    const Snapshot& f = g.reading.fields;
+    // A generator made by qmc_scrambles() has its scrambled integers built
+    // when it is drawn from, in the cache, not in the generator.
+    SobolIntegers integers{g.d, nullptr, nullptr, nullptr};
+    CachedScramble scramble{};
+    if (g.built) {
+      integers.directions = INTEGER(f[DIRECTIONS]);
+      integers.start = INTEGER(f[START]);
+      integers.low = g.mode == 0 ? nullptr : INTEGER(f[LOW]);
+    } else {
+      scramble = cached_scramble(g.d, g.mode, g.scramble.key, g.set);
+      PROTECT(scramble.vector);
+      integers.directions = scramble.directions;
+      integers.start = scramble.start;
+      integers.low = g.mode == 0 ? nullptr : scramble.low;
+    }
+    int* running = reinterpret_cast<int*>(R_alloc(g.d, sizeof(int)));
+    fill_sobol(out, n, first, integers, normal, running, check_interrupt);
+    if (!g.built) {
+      if (!still_cached(scramble)) {
+        fail("The scramble of `generator` was rebuilt while it was drawn from (by code that ran "
+             "meanwhile); the draw is discarded and the generator left as it was.");
+      }
+      UNPROTECT(1);
+    }
+  };
+  return draw_protocol(generator, n, into, read, state_of, warn, fill);
 }
 
 SEXP info(SEXP generator, const char* argument) {
@@ -168,18 +161,21 @@ SEXP info(SEXP generator, const char* argument) {
   return list;
 }
 
-// A Sobol generator at index 0 whose scrambled integers are built when it is
-// drawn from, so that many of them cost memory only as they are used.
-SEXP unbuilt_generator(int d, int mode, SEXP seed, SEXP key, int replicate, DirectionSet set) {
+// A Sobol generator at index 0 (seed and key protected by the caller, the
+// integers too), unprotected. With no integers (R_NilValue), its scrambled
+// integers are built when it is drawn from, so that many of them cost
+// memory only as they are used.
+SEXP new_sobol(int d, int mode, SEXP seed, SEXP key, int replicate, DirectionSet set,
+               SEXP directions, SEXP start, SEXP low) {
   const SEXP values[FIELDS] = {PROTECT(Rf_ScalarInteger(d)),
                                PROTECT(Rf_ScalarInteger(mode)),
                                seed,
                                key,
                                PROTECT(Rf_ScalarInteger(replicate)),
                                PROTECT(Rf_ScalarInteger(static_cast<int>(set))),
-                               R_NilValue,
-                               R_NilValue,
-                               R_NilValue,
+                               directions,
+                               start,
+                               low,
                                PROTECT(state_of(0))};
   SEXP generator = new_generator(SOBOL.r_class, FIELD_NAMES, values, FIELDS);
   UNPROTECT(5);
@@ -189,7 +185,7 @@ SEXP unbuilt_generator(int d, int mode, SEXP seed, SEXP key, int replicate, Dire
 SEXP scramble(SEXP generator, int r) {
   const Sobol g = read_sobol(generator);
   const Snapshot& f = g.reading.fields;
-  SEXP result = unbuilt_generator(g.d, g.mode, f[SEED], f[KEY], r, g.set);
+  SEXP result = new_sobol(g.d, g.mode, f[SEED], f[KEY], r, g.set, R_NilValue, R_NilValue, R_NilValue);
   UNPROTECT(1);
   return result;
 }
@@ -210,18 +206,9 @@ SEXP sobol_generator_call(SEXP dimension, SEXP scrambling, SEXP seed, SEXP direc
   SEXP low = PROTECT(mode == 0 ? R_NilValue : Rf_allocVector(INTSXP, d));
   build_sobol(d, mode, mode == 0 ? 0 : scramble_key(seed_bits(given), 0), set, INTEGER(directions),
               INTEGER(start), mode == 0 ? nullptr : INTEGER(low));
-  const SEXP values[FIELDS] = {PROTECT(Rf_ScalarInteger(d)),
-                               PROTECT(Rf_ScalarInteger(mode)),
-                               PROTECT(Rf_ScalarReal(given)),
-                               PROTECT(key_field(given)),
-                               PROTECT(Rf_ScalarInteger(0)),
-                               PROTECT(Rf_ScalarInteger(static_cast<int>(set))),
-                               directions,
-                               start,
-                               low,
-                               PROTECT(state_of(0))};
-  SEXP generator = new_generator(SOBOL.r_class, FIELD_NAMES, values, FIELDS);
-  UNPROTECT(10);
+  SEXP generator = new_sobol(d, mode, PROTECT(Rf_ScalarReal(given)), PROTECT(key_field(given)), 0,
+                             set, directions, start, low);
+  UNPROTECT(5);
   return generator;
 }
 

@@ -10,14 +10,7 @@
 
 #if defined(LODISEQ_AVX2_DISPATCH)
 
-#include <immintrin.h>
-
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+#include "simd/avx2_target_begin.h"
 
 namespace lodiseq {
 
@@ -65,11 +58,7 @@ void eight_coordinates_avx2(double* out, std::ptrdiff_t n, int m, int* running,
 
 }  // namespace lodiseq
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+#include "simd/avx2_target_end.h"
 
 #else
 
