@@ -68,9 +68,12 @@ test_that("points scale to a box and back", {
 
 test_that("scaling to a box wider than the largest double stays finite and within it", {
   x <- matrix(c(0, 0.25, 0.5, 1), 4)
-  y <- qmc_scale(x, -1e308, 1e308)
-  expect_identical(y[, 1], c(-1e308, -5e307, 0, 1e308))
-  expect_identical(qmc_unscale(y, -1e308, 1e308), x)
+  # Exactly lower + u (upper - lower) here, whatever the last bits R's reader
+  # gives 1e308 (under valgrind, which has no 80-bit arithmetic, others).
+  lower <- -1e308
+  y <- qmc_scale(x, lower, -lower)
+  expect_identical(y[, 1], c(lower, lower / 2, 0, -lower))
+  expect_identical(qmc_unscale(y, lower, -lower), x)
   z <- qmc_scale(sobol_points(256, 2, "owen", seed = 1), c(-.Machine$double.xmax, 0), c(.Machine$double.xmax, 1))
   expect_true(all(is.finite(z)))
   back <- qmc_unscale(z, c(-.Machine$double.xmax, 0), c(.Machine$double.xmax, 1))
