@@ -43,7 +43,7 @@ format.lodiseq_integral <- function(x, digits = 6, ...) {
   digits <- check_whole_r(digits, "digits", 1, 22)
   s <- x$settings
   table <- integral_table(x)
-  kind <- switch(s$sequence, sobol = "Sobol", halton = "Halton", "lattice")
+  kind <- sequence_label(s$sequence)
   scheme <- integral_scheme(s)
   domain <- if (!is.null(s$measure)) paste0(", over a ", measure_text(s$measure)) else
     if (s$normal) ", normal" else ""

@@ -193,13 +193,12 @@ integration_setup <- function(f, dimension, n, arguments, sequence, scrambling, 
   periodise <- check_choice(periodise, "periodise", c("none", "tent"))
   if (periodise != "none" && sequence != "lattice") {
     abort("`periodise = \"", periodise, "\"` is for lattice points (`sequence = \"lattice\"`), ",
-          "whose rates it raises on non-periodic integrands; ",
-          if (sequence == "sobol") "Sobol" else "Halton", " points need no ",
-          "periodisation.")
+          "whose rates it raises on non-periodic integrands; ", sequence_label(sequence),
+          " points need no periodisation.")
   }
   if (directions_given && sequence != "sobol") {
-    abort("`directions` chooses the direction numbers of Sobol points; ", sequence,
-          " points have none.")
+    abort("`directions` chooses the direction numbers of Sobol points; ",
+          sequence_label(sequence), " points have none.")
   }
   check_arguments_of(f, arguments)
   if (is.null(scrambling)) {
@@ -292,6 +291,12 @@ check_tolerance <- function(abs_tol, rel_tol, n_max, growth, n, sequence, most) 
   }
   list(wanted = TRUE, abs_tol = if (is.null(abs_tol)) 0 else abs_tol,
        rel_tol = if (is.null(rel_tol)) 0 else rel_tol, n_max = n_max, growth = as.double(growth))
+}
+
+# How messages and printouts name each sequence's points.
+sequence_label <- function(sequence) {
+  labels <- c(sobol = "Sobol", halton = "Halton", lattice = "lattice")
+  if (sequence %in% names(labels)) labels[[sequence]] else sequence
 }
 
 power_of_two_reason <- function(sequence) {

@@ -106,7 +106,7 @@ replicate_task <- function(task, job) {
 }
 
 # Points per block: at most about 2^20 values, a power of two (so that
-# every block of a Sobol net is one itself).
+# every block of a Sobol net, or of a lattice, is one itself).
 block_rows <- function(d) 2^max(0, floor(log2(max(1, 2^20 / d))))
 
 # The job as workers need it: the integrand with the values of its free

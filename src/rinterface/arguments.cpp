@@ -109,6 +109,13 @@ int scrambling_argument(SEXP x) {
 
 const char* scrambling_name(int mode) { return SCRAMBLING_NAMES[mode]; }
 
+int choice_argument(SEXP x, const char* name, const char* const names[], int count,
+                    const char* allowed) {
+  const int named = named_choice(x, names, count);
+  if (named < 0) argument_error(name, x, allowed);
+  return named;
+}
+
 namespace {
 constexpr const char* HALTON_SCRAMBLING_NAMES[] = {"none", "digit-permutation"};
 }  // namespace

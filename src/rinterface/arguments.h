@@ -53,6 +53,11 @@ int sobol_dimension_argument(SEXP x, DirectionSet set);
 // unscrambled sequence (mode 0) is refused: it would change nothing.
 double seed_argument(SEXP x, int mode);
 
+// One of `count` names, as its position; anything else stops with
+// "`name` must be <allowed>".
+int choice_argument(SEXP x, const char* name, const char* const names[], int count,
+                    const char* allowed);
+
 bool flag_argument(SEXP x, const char* name);
 
 // A number of points, 0 to `most`, in the argument `name`.

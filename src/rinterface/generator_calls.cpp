@@ -162,16 +162,14 @@ SEXP clone_call(SEXP generator) {
   return copy;
 }
 
-SEXP draw_call(SEXP generator, SEXP n, SEXP normal) {
-  const GeneratorKind& kind = kind_of(generator);
-  const int count = count_argument(n, INT_MAX, "n");
-  return kind.draw(generator, count, flag_argument(normal, "normal"), R_NilValue);
-}
-
 SEXP draw_into_call(SEXP generator, SEXP n, SEXP normal, SEXP into) {
   const GeneratorKind& kind = kind_of(generator);
   const int count = count_argument(n, INT_MAX, "n");
   return kind.draw(generator, count, flag_argument(normal, "normal"), into);
+}
+
+SEXP draw_call(SEXP generator, SEXP n, SEXP normal) {
+  return draw_into_call(generator, n, normal, R_NilValue);
 }
 
 SEXP skip_call(SEXP generator, SEXP n) {

@@ -5,7 +5,6 @@
 // (the seed's 64 bits) and replicate (which shift of that seed; see
 // generators.h), and state (the index of the next point, 0 to 2^20).
 #include <cstdint>
-#include <cstring>
 
 #include "lattice/fill.h"
 #include "lattice/generating_vector.h"
@@ -135,15 +134,6 @@ SEXP scramble(SEXP generator, int r) {
   return result;
 }
 
-int choice_argument(SEXP x, const char* name, const char* const names[], const char* allowed) {
-  if (TYPEOF(x) == STRSXP && XLENGTH(x) == 1 && STRING_ELT(x, 0) != NA_STRING) {
-    for (int i = 0; i < 2; ++i) {
-      if (std::strcmp(CHAR(STRING_ELT(x, 0)), names[i]) == 0) return i;
-    }
-  }
-  argument_error(name, x, allowed);
-}
-
 struct Arguments {
   int d;
   bool shifted;
@@ -155,8 +145,8 @@ Arguments lattice_arguments(SEXP dimension, SEXP shift, SEXP seed, SEXP periodis
   Arguments a{};
   a.d = dimension_argument(dimension, kuo_9125::MAX_DIMENSION,
                            "the lattice's generating vector has 9125 coordinates");
-  a.shifted = choice_argument(shift, "shift", SHIFT_NAMES, "\"none\" or \"random\"") == 1;
-  a.tent = choice_argument(periodise, "periodise", PERIODISE_NAMES, "\"none\" or \"tent\"") == 1;
+  a.shifted = choice_argument(shift, "shift", SHIFT_NAMES, 2, "\"none\" or \"random\"") == 1;
+  a.tent = choice_argument(periodise, "periodise", PERIODISE_NAMES, 2, "\"none\" or \"tent\"") == 1;
   a.seed = seed_argument(seed, a.shifted ? 1 : 0);
   return a;
 }

@@ -1,7 +1,6 @@
 // The entries of the randomised-QMC toolkit: discrepancies, scaling to
 // bounds, replicate summaries; and the facts the R functions ask for.
 #include <cmath>
-#include <cstring>
 
 #include "discrepancy/discrepancy.h"
 #include "halton/halton.h"
@@ -68,13 +67,8 @@ double to_unit(double x, double lower, double upper) {
 }  // namespace
 
 SEXP discrepancy_call(SEXP x, SEXP method) {
-  int which = -1;
-  if (TYPEOF(method) == STRSXP && XLENGTH(method) == 1 && STRING_ELT(method, 0) != NA_STRING) {
-    for (int m = 0; m < 4; ++m) {
-      if (std::strcmp(CHAR(STRING_ELT(method, 0)), DISCREPANCY_NAMES[m]) == 0) which = m;
-    }
-  }
-  if (which < 0) argument_error("method", method, "one of \"CD\", \"WD\", \"MD\" or \"L2-star\"");
+  const int which = choice_argument(method, "method", DISCREPANCY_NAMES, 4,
+                                    "one of \"CD\", \"WD\", \"MD\" or \"L2-star\"");
   const Points p = points_argument(x, "x");
   PROTECT(p.values);
   const double* v = REAL(p.values);
