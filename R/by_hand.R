@@ -8,9 +8,26 @@
 #' job needs only the integrand, the settings and its replicate's number;
 #' the same seed must be given to every one of them.
 #'
+#' A replicate records what it integrated: its settings hold a fingerprint
+#' of `f` (its formals and code, without the source references and byte
+#' code that differ between sessions, and the values it takes from the
+#' function that made it, such as `a` in `make_f <- function(a) function(x)
+#' a * x[, 1]`) and one of the arguments given in `...`. `qmc_combine()`
+#' refuses replicates of different integrals, naming what differs (the
+#' integrand, its arguments, `n`, the seed, ...), and replicates changed
+#' after `qmc_replicate()` made them (a number, a mean or a setting edited
+#' by hand): each carries a seal of its parts. The values of `f`'s free
+#' variables in the global environment are not part of its fingerprint:
+#' pass them in `...` to have them compared.
+#'
+#' Save replicates in a binary format ([saveRDS()] and [serialize()] by
+#' default, as batchtools does): a text format writes 16 significant
+#' digits, which can change the last bit of a mean, and the seal then
+#' refuses the replicate.
+#'
 #' @inheritParams qmc_integrate
-#' @param replicate The replicate's number, from 1: replicates 1 to R make
-#'   the result of `qmc_integrate(..., replicates = R)`.
+#' @param replicate The replicate's number, 1 to 1000000: replicates 1 to R
+#'   make the result of `qmc_integrate(..., replicates = R)`.
 #' @param seed The seed of the scrambles: a whole number, the same for every
 #'   replicate (`NULL`, which would draw another in every job, is refused).
 #' @param replicates For `qmc_combine()`, a list of what `qmc_replicate()`
@@ -40,20 +57,22 @@
 qmc_replicate <- function(f, dimension, n, ..., replicate, sequence = "sobol", scrambling = NULL,
                           seed, normal = FALSE, measure = NULL, directions = "joe-kuo-2003",
                           periodise = "none") {
+  alias <- dimension_alias(sys.call(), parent.frame())
   if (missing(replicate)) abort("`replicate` is missing: the replicate's number, from 1.")
-  r <- check_whole_r(replicate, "replicate", 1, 1e6)
+  r <- check_whole_r(replicate, "replicate", 1, MAX_REPLICATES)
   if (missing(seed) || is.null(seed)) {
     abort("`seed` must be given: every replicate of one integral takes the same seed.")
   }
-  setup <- integration_setup(f, if (missing(dimension)) NULL else dimension, n, list(...),
-                             sequence, scrambling, seed, normal, measure, directions,
-                             !missing(directions), periodise)
+  if (missing(n)) abort("`n` is missing: the points of the replicate.")
+  setup <- with_alias_hint(alias, integration_setup(
+    f, if (missing(dimension)) NULL else dimension, n, list(...), sequence, scrambling, seed,
+    normal, measure, directions, !missing(directions), periodise, alias))
   snapshots <- snapshot_counts(setup$settings$n)
   result <- replicate_task(list(r = r, from = 0, to = setup$settings$n, state = NULL,
                                 snapshots = snapshots), setup$job)
-  structure(list(replicate = r, settings = setup$settings, snapshots = snapshots,
-                 means = result$means, outputs = result$outputs),
-            class = "lodiseq_replicate")
+  seal(structure(list(replicate = r, settings = setup$settings, snapshots = snapshots,
+                      means = result$means, outputs = result$outputs),
+                 class = "lodiseq_replicate"))
 }
 
 #' @rdname qmc_replicate
@@ -64,6 +83,13 @@ qmc_combine <- function(replicates, level = 0.95) {
       !all(vapply(replicates, inherits, TRUE, "lodiseq_replicate"))) {
     argument_error("replicates", replicates,
                    "a list of at least two results of qmc_replicate()")
+  }
+  for (i in seq_along(replicates)) {
+    if (!is_sealed(replicates[[i]])) {
+      abort("`replicates[[", i, "]]` is not what qmc_replicate() made: it was changed after it ",
+            "was made (its number, settings or means), or made by another version of lodiseq. ",
+            "Compute it again with qmc_replicate().")
+    }
   }
   numbers <- vapply(replicates, function(r) r$replicate, 1)
   wanted <- seq_along(replicates)
@@ -77,9 +103,10 @@ qmc_combine <- function(replicates, level = 0.95) {
   replicates <- replicates[order(numbers)]
   first <- replicates[[1]]
   for (r in replicates[-1]) {
-    if (!identical(r$settings, first$settings) || !identical(r$snapshots, first$snapshots)) {
-      abort("`replicates` must come from one integral: replicate ", r$replicate,
-            " has other settings than replicate 1 (its f, n, seed, scrambling or measure).")
+    differing <- differing_settings(r$settings, first$settings)
+    if (length(differing)) {
+      abort("`replicates` must come from one integral: replicate ", r$replicate, " differs from ",
+            "replicate 1 in ", paste(differing, collapse = ", "), ".")
     }
   }
   settings <- run_settings(first$settings, as.double(length(replicates)),
@@ -94,10 +121,23 @@ qmc_combine <- function(replicates, level = 0.95) {
   integral_result(summaries$values, point, level, summaries$rows, stages, settings)
 }
 
+# What differs between two replicates' settings, in the user's words.
+differing_settings <- function(a, b) {
+  fields <- union(names(a), names(b))
+  differing <- fields[!vapply(fields, function(name) identical(a[[name]], b[[name]]), TRUE)]
+  words <- c(f_fingerprint = "its integrand `f` (its code)",
+             arguments_fingerprint = "the arguments given to `f` in `...`",
+             n = "`n`", seed = "`seed`", scrambling = "`scrambling`", measure = "`measure`",
+             dimension = "`dimension`", sequence = "`sequence`", directions = "`directions`",
+             normal = "`normal`", periodise = "`periodise`")
+  unname(ifelse(differing %in% names(words), words[differing], paste0("its ", differing)))
+}
+
 #' @export
 print.lodiseq_replicate <- function(x, ...) {
-  cat(sprintf("<lodiseq replicate %d of an integral: %s points in %d dimensions, seed %s>\n",
+  cat(sprintf("<lodiseq replicate %d of an integral: %s points in %s, seed %s>\n",
               as.integer(x$replicate), format(x$settings$n, scientific = FALSE),
-              as.integer(x$settings$dimension), format(x$settings$seed, scientific = FALSE)))
+              count_of(x$settings$dimension, "dimension"),
+              format(x$settings$seed, scientific = FALSE)))
   invisible(x)
 }

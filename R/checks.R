@@ -37,12 +37,22 @@ check_probability_level <- function(x) {
   argument_error("level", x, "a single number between 0 and 1")
 }
 
+# NULL follows the user's future plan when one that runs futures elsewhere
+# is set (as packages built on future do: the user chooses where, the code
+# what), and otherwise runs the replicates one after the other.
 check_backend <- function(x) {
   if (inherits(x, "cluster") && length(x) == 0L) {
     abort("`backend` is a cluster with no workers.")
   }
-  if (is.null(x) || inherits(x, "cluster") || identical(x, "future")) return(x)
-  argument_error("backend", x, "NULL, a cluster made by parallel::makeCluster() or \"future\"")
+  if (is.null(x)) return(if (future_plan_set()) "future" else "sequential")
+  if (inherits(x, "cluster") || identical(x, "future") || identical(x, "sequential")) return(x)
+  argument_error("backend", x, paste0("NULL, a cluster made by parallel::makeCluster(), ",
+                                      "\"future\" or \"sequential\""))
+}
+
+future_plan_set <- function() {
+  isNamespaceLoaded("future") && requireNamespace("future.apply", quietly = TRUE) &&
+    !inherits(future::plan("next"), "uniprocess")
 }
 
 # Every worker of a cluster has this version of lodiseq: the replicates run

@@ -10,6 +10,8 @@ describe <- function(x) {
   if (is.null(x)) return("NULL")
   if (is.environment(x)) return("an environment")
   if (is.function(x)) return("a function")
+  if (is.symbol(x)) return(paste0("the symbol `", as.character(x), "`"))
+  if (is.call(x)) return("an unevaluated call")
   a <- function(word) paste(if (grepl("^[aeiou]", word)) "an" else "a", word)
   type <- if (is.list(x)) "list" else if (is.double(x)) "numeric" else typeof(x)
   count <- format(length(x), scientific = FALSE)
@@ -38,4 +40,10 @@ describe <- function(x) {
 classed_warning <- function(class, message) {
   warning(structure(class = c(class, "warning", "condition"),
                     list(message = message, call = NULL)))
+}
+
+# "1 dimension", "3 dimensions": a count and its unit, as printouts and
+# messages say them.
+count_of <- function(n, unit) {
+  paste(format(n, scientific = FALSE, big.mark = ","), if (n == 1) unit else paste0(unit, "s"))
 }

@@ -102,7 +102,12 @@
 #' multiples of \eqn{2^{-53}} in (0, 1), its mean over scrambles exactly 1/2,
 #' so replicate means are unbiased and their spread never collapses to 0
 #' (as it did for integrands linear in a coordinate), and no coordinate is
-#' ever exactly 0 or 1. The first 30 digits keep every net. Randomised
+#' ever exactly 0 or 1. The first 30 digits keep every net. Those 23 low
+#' digits are one random constant per coordinate, drawn from the seed: the
+#' same for every point of the sequence, and the same in the three
+#' scrambling modes for one seed. So each point is uniform, but the low
+#' digits do not vary from point to point: in each coordinate, every point
+#' is a multiple of \eqn{2^{-30}} plus the same constant. Randomised
 #' Halton points likewise carry random digits down to \eqn{2^{-53}}, at
 #' least one beyond the index's own, the last never 0.
 #'
@@ -149,7 +154,9 @@
 #' format, to another session, where it continues identically.
 #'
 #' Every change to a generator is all or nothing: a draw or skip that fails
-#' or is interrupted leaves the generator exactly as it was.
+#' or is interrupted leaves the generator exactly as it was. A restored
+#' generator whose fields no call would make (a scramble numbered beyond
+#' 1000000, a key that is not its seed's) is refused.
 #'
 #' A Sobol sequence has \eqn{2^{30}} points (indices 0 to 1073741823) and a
 #' Halton sequence \eqn{2^{31}} (indices 0 to 2147483647). `qmc_draw()` and

@@ -8,10 +8,13 @@
 #' `confint()` the intervals from Student's t with `replicates - 1` degrees
 #' of freedom at any level, `as.data.frame()` a row per output.
 #'
-#' `plot()` draws the convergence recorded in the result: for each output,
-#' the estimate with its interval against the number of points on a log
-#' axis, and the standard error on log-log axes with its fitted slope and
-#' the \eqn{n^{-1/2}} of plain Monte Carlo for reference.
+#' `plot()` draws the convergence recorded in the result, from 16 points
+#' per replicate on: for each output, the estimate with its interval
+#' against the number of points on a log axis, and the interval's
+#' half-width on log-log axes with its fitted slope (the rate, fitted on
+#' widths above the rounding level of the estimate, which are drawn filled),
+#' the \eqn{n^{-1/2}} of plain Monte Carlo for reference and, for a run to a
+#' tolerance, the tolerance the half-width had to reach.
 #'
 #' @param x,object A result of [qmc_integrate()].
 #' @param digits Significant digits shown.
@@ -19,6 +22,7 @@
 #' @param level The confidence level.
 #' @param outputs The outputs to plot: names or numbers; the first four by
 #'   default.
+#' @param main A title over the panels, or `NULL`.
 #' @param row.names,optional As for [as.data.frame()]: ignored.
 #' @param ... Ignored.
 #' @return `format()`: lines of text. `coef()`: a named vector. `vcov()`: a
@@ -47,26 +51,26 @@ format.lodiseq_integral <- function(x, digits = 6, ...) {
   scheme <- integral_scheme(s)
   domain <- if (!is.null(s$measure)) paste0(", over a ", measure_text(s$measure)) else
     if (s$normal) ", normal" else ""
-  footer <- sprintf("  %d replicates of %s %s points (%s) in %d dimensions%s, seed %s",
+  footer <- sprintf("  %d replicates of %s %s points (%s) in %s%s, seed %s",
                     as.integer(s$replicates), format(s$n, scientific = FALSE), kind, scheme,
-                    as.integer(s$dimension), domain, format(s$seed, scientific = FALSE))
+                    count_of(s$dimension, "dimension"), domain, format(s$seed, scientific = FALSE))
   tolerance <- if (!is.null(s$n_max)) {
     last <- x$stages[nrow(x$stages), ]
     sprintf("  to a tolerance (absolute %s, relative %s): %s after %d stage%s from %s points",
             format(s$abs_tol), format(s$rel_tol), if (isTRUE(last$met)) "met" else "NOT met",
             nrow(x$stages), if (nrow(x$stages) > 1) "s" else "", format(s$n_start, scientific = FALSE))
   }
+  shown <- shown_digits(table, digits)
   if (nrow(table) == 1L && table$output == "") {
     return(c(sprintf("Randomised QMC estimate: %s (standard error %s)",
-                     format(table$estimate, digits = digits), format(table$std_error, digits = 3)),
+                     shown$estimate, format(table$std_error, digits = 3)),
              sprintf("  %g%% confidence interval: [%s, %s]", 100 * x$level,
-                     format(table$lower, digits = digits), format(table$upper, digits = digits)),
+                     shown$lower, shown$upper),
              footer, tolerance))
   }
-  shown <- data.frame(estimate = format(table$estimate, digits = digits),
+  shown <- data.frame(estimate = shown$estimate,
                       `std error` = format(table$std_error, digits = 3),
-                      lower = format(table$lower, digits = digits),
-                      upper = format(table$upper, digits = digits),
+                      lower = shown$lower, upper = shown$upper,
                       row.names = table$output, check.names = FALSE)
   c(sprintf("Randomised QMC estimates of %d outputs, %g%% confidence intervals:", nrow(table),
             100 * x$level),
@@ -101,23 +105,23 @@ print.summary.lodiseq_integral <- function(x, ...) {
   check_integral(x, "x", summary = TRUE)
   s <- x$settings
   cat("Randomised quasi-Monte Carlo integration\n")
+  shown <- shown_digits(x$table, 10)
   for (i in seq_len(nrow(x$table))) {
     row <- x$table[i, ]
     if (row$output != "") cat(sprintf("output %s\n", row$output))
-    cat(sprintf("  estimate:        %s\n", format(row$estimate, digits = 10)))
+    cat(sprintf("  estimate:        %s\n", shown$estimate[i]))
     cat(sprintf("  standard error:  %s (relative %s)\n", format(row$std_error, digits = 4),
                 format(row$std_error / abs(row$estimate), digits = 3)))
-    cat(sprintf("  %g%% interval:    [%s, %s]\n", 100 * x$level, format(row$lower, digits = 10),
-                format(row$upper, digits = 10)))
+    cat(sprintf("  %g%% interval:    [%s, %s]\n", 100 * x$level, shown$lower[i], shown$upper[i]))
     cat("  replicate values (min, quartiles, max):\n   ",
         format(as.matrix(x$replicates)[, i], digits = 8), "\n")
   }
   domain <- if (!is.null(s$measure)) measure_text(s$measure) else
     if (s$normal) "standard normal law" else "unit cube"
-  cat(sprintf("  %d replicates of %s points, %s (%s), %d dimensions, over the %s, seed %s\n",
+  cat(sprintf("  %d replicates of %s points, %s (%s), %s, over the %s, seed %s\n",
               as.integer(s$replicates), format(s$n, scientific = FALSE), s$sequence,
-              integral_scheme(s),
-              as.integer(s$dimension), domain, format(s$seed, scientific = FALSE)))
+              integral_scheme(s), count_of(s$dimension, "dimension"), domain,
+              format(s$seed, scientific = FALSE)))
   if (!is.null(s$n_max)) {
     cat("  stages to the tolerance:\n")
     print(x$stages, row.names = FALSE)
@@ -171,37 +175,91 @@ as.data.frame.lodiseq_integral <- function(x, row.names = NULL, optional = FALSE
 
 #' @rdname integral_methods
 #' @export
-plot.lodiseq_integral <- function(x, outputs = NULL, ...) {
+plot.lodiseq_integral <- function(x, outputs = NULL, main = NULL, ...) {
   check_integral(x, "x")
   table <- integral_table(x)
   labels <- output_labels(table)
   which <- if (is.null(outputs)) seq_len(min(4L, nrow(table))) else pick_outputs(outputs, labels, "outputs")
+  if (!is.null(main) && !(is.character(main) && length(main) == 1L && !is.na(main))) {
+    argument_error("main", main, "NULL or a title, one string")
+  }
   convergence <- x$convergence
-  old <- graphics::par(mfrow = c(length(which), 2), mar = c(4, 4, 2, 1))
+  old <- graphics::par(mfrow = c(length(which), 2), mar = c(4, 4, 2, 1),
+                       oma = c(0, 0, if (is.null(main)) 0 else 2, 0))
   on.exit(graphics::par(old))
+  tolerance <- x$settings$n_max
   for (i in which) {
-    rows <- convergence[convergence$output == table$output[i], ]
-    title <- if (labels[i] == "estimate") "" else labels[i]
+    rows <- shown_convergence(convergence[convergence$output == table$output[i], ])
+    named <- labels[i] != "estimate"
     graphics::plot(rows$n, rows$estimate, log = "x", type = "b", pch = 19, cex = 0.6,
                    ylim = range(rows$lower, rows$upper), xlab = "points per replicate",
-                   ylab = "estimate", main = title)
+                   ylab = "estimate", main = if (named) labels[i] else "")
     graphics::segments(rows$n, rows$lower, rows$n, rows$upper, col = "grey40")
-    positive <- rows$std_error > 0
+    half_width <- (rows$upper - rows$lower) / 2
+    positive <- half_width > 0
     if (sum(positive) >= 2) {
-      se <- rows$std_error[positive]
       n <- rows$n[positive]
-      fit <- stats::coef(stats::lm(log(se) ~ log(n)))
-      graphics::plot(n, se, log = "xy", type = "b", pch = 19, cex = 0.6, xlab = "points per replicate",
-                     ylab = "standard error", main = sprintf("slope %.2f", fit[2]))
-      graphics::lines(n, exp(fit[1]) * n^fit[2], col = "steelblue")
-      graphics::lines(n, se[1] * sqrt(n[1] / n), lty = 2, col = "grey50")
-      graphics::legend("bottomleft", c("fit", "n^-1/2"), lty = c(1, 2),
-                       col = c("steelblue", "grey50"), bty = "n", cex = 0.8)
+      width <- half_width[positive]
+      # Widths at the rounding level of the estimate say nothing of the rate:
+      # they are drawn, hollow, but not fitted.
+      fitted <- width > 1e-13 * abs(rows$estimate[positive])
+      slope <- NA
+      target <- if (!is.null(tolerance)) {
+        max(x$settings$abs_tol, x$settings$rel_tol * abs(table$estimate[i]))
+      }
+      graphics::plot(n, width, log = "xy", type = "b", pch = ifelse(fitted, 19, 1), cex = 0.6,
+                     ylim = range(width, if (!is.null(target) && target > 0) target),
+                     xlab = "points per replicate", ylab = "interval half-width", main = "")
+      if (sum(fitted) >= 2) {
+        fit <- stats::coef(stats::lm(log(width[fitted]) ~ log(n[fitted])))
+        slope <- fit[[2]]
+        graphics::lines(n[fitted], exp(fit[1]) * n[fitted]^slope, col = "steelblue")
+      }
+      graphics::lines(n, width[1] * sqrt(n[1] / n), lty = 2, col = "grey50")
+      legend <- c(if (!is.na(slope)) sprintf("fit: slope %.2f", slope), "n^-1/2")
+      colours <- c(if (!is.na(slope)) "steelblue", "grey50")
+      kinds <- c(if (!is.na(slope)) 1, 2)
+      if (!is.null(target) && target > 0) {
+        graphics::abline(h = target, col = "firebrick", lty = 3)
+        legend <- c(legend, "tolerance")
+        colours <- c(colours, "firebrick")
+        kinds <- c(kinds, 3)
+      }
+      graphics::title(main = paste0(if (named) paste0(labels[i], ": "),
+                                    if (is.na(slope)) "half-width" else
+                                      sprintf("half-width, slope %.2f in log-log", slope)))
+      graphics::legend("bottomleft", legend, lty = kinds, col = colours, bty = "n", cex = 0.8)
     } else {
       graphics::plot.new()
     }
   }
+  if (!is.null(main)) graphics::mtext(main, outer = TRUE, font = 2, line = 0.5)
   invisible(x)
+}
+
+# The convergence a plot shows: from 16 points on (the intervals of the
+# first few points, wide, would set the axis), or all of it when it has
+# less.
+shown_convergence <- function(rows) {
+  later <- rows[rows$n >= 16, ]
+  if (nrow(later) >= 2) later else rows
+}
+
+# Each output's estimate and interval ends, with at least `digits`
+# significant digits and as many more as it takes to show the first two of
+# its standard error: 12345.928 +- 1e-6 as 12345.9280001, not 12345.9.
+shown_digits <- function(table, digits) {
+  row_digits <- vapply(seq_len(nrow(table)), function(i) {
+    se <- table$std_error[i]
+    size <- max(abs(c(table$estimate[i], table$lower[i], table$upper[i])))
+    if (!is.finite(se) || se <= 0 || !is.finite(size) || size == 0) return(as.integer(digits))
+    as.integer(min(17, max(digits, floor(log10(size)) - floor(log10(se)) + 2)))
+  }, 1L)
+  shown <- function(column) {
+    vapply(seq_len(nrow(table)), function(i) format(table[[column]][i], digits = row_digits[i]), "")
+  }
+  list(estimate = shown("estimate"), lower = shown("lower"), upper = shown("upper"),
+       digits = row_digits)
 }
 
 # One row per output: its name ("" for a single unnamed one), estimate,

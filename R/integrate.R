@@ -20,8 +20,11 @@
 #' `qmc_integrate()` comes after `...` and is matched only by its full name
 #' (`replicates = 20` in full: a shorter `rep = 20` goes to `f`). The one exception
 #' is R's own: an argument name that is a prefix of `dimension` (`d =`,
-#' `dim =`) is matched to `dimension`, as arguments before `...` are; give
-#' such an argument of `f` its full name in `f`, or pass it in a closure.
+#' `dim =`) is matched to `dimension`, as arguments before `...` are, and
+#' the values given by position then move along one. When `f` has an
+#' argument of that name, the call is refused with what to do: give
+#' `dimension =` (and `n =`) by their full names, and then `d =` reaches
+#' `f`.
 #' `f` returns one number per row (or a logical, such as an indicator), or a
 #' matrix with one column per output: the outputs, with their column names,
 #' are estimated from the same points, each with its own error bar, and
@@ -43,7 +46,10 @@
 #' is at most `max(abs_tol, rel_tol * abs(estimate))`, or `n_max` points per
 #' replicate are reached, where a warning of class
 #' `lodiseq_tolerance_not_met` says so and the estimate at `n_max` is
-#' returned. The sums of each replicate go on from stage to stage, so the
+#' returned (a relative tolerance alone cannot be met by an integral of 0:
+#' give `abs_tol` too). A run takes at most 100 stages: a `growth` that
+#' would take more is refused, with the smallest that would do. `n` may be
+#' left out: the first stage then has 1024 points. The sums of each replicate go on from stage to stage, so the
 #' estimate after a stage of \eqn{N} points is, bit for bit, that of a run
 #' with `n = N`. The result records the points used and every stage.
 #'
@@ -58,7 +64,9 @@
 #' by [parallel::makeCluster()] (PSOCK or fork, on this machine or several;
 #' the same version of lodiseq must be installed on the workers) or, with
 #' `backend = "future"`, the current [future::plan()] through
-#' \pkg{future.apply}, on any of future's back-ends (for a Slurm cluster,
+#' \pkg{future.apply}, on any of future's back-ends (which `backend = NULL`,
+#' the default, also chooses whenever a plan other than sequential is set:
+#' `future::plan(multisession)` is enough; for a Slurm cluster,
 #' [plan_slurm()] and the section "Beyond one machine" of
 #' `vignette("rqmc")`; for any scheduler, [qmc_replicate()]). The free variables of `f` (found as future finds
 #' them, with the \pkg{globals} package) and the packages it uses go with
@@ -73,16 +81,17 @@
 #'   output.
 #' @param dimension The number of coordinates (with a `measure`, its own).
 #' @param n Points per replicate: a power of two for Sobol and lattice
-#'   points; with a tolerance, the first stage's.
+#'   points; with a tolerance, the first stage's (1024 when left out).
 #' @param ... Passed to `f`, whatever their names (see 'The integrand and its
 #'   arguments').
-#' @param replicates The number of independent scrambles, at least 2.
+#' @param replicates The number of independent scrambles, 2 to 1000000.
 #' @param sequence `"sobol"`, `"halton"` or `"lattice"`.
 #' @param scrambling The scrambling: for Sobol `"owen"` (the default),
 #'   `"owen-faure-tezuka"` or `"faure-tezuka"` (a weak randomisation: its
 #'   replicates are digital shifts of one net, which converge as \eqn{1/n};
 #'   a warning of class `lodiseq_weak_randomisation` says so); for Halton
-#'   `"digit-permutation"`; for lattice points `"random-shift"`.
+#'   `"digit-permutation"`; for lattice points `"random-shift"` (or
+#'   `"random"`, as [lattice_generator()] names it).
 #' @param seed The seed the replicates' scrambles are drawn from (see
 #'   [qmc_scrambles()]); `NULL` draws one from R's generator.
 #' @param normal `TRUE` hands `f` standard normal points instead of uniform
@@ -99,8 +108,10 @@
 #'   larger.
 #' @param growth With a tolerance, the factor by which Halton replicates
 #'   grow from stage to stage (Sobol and lattice replicates double).
-#' @param backend `NULL` (one replicate after the other), a cluster, or
-#'   `"future"`.
+#' @param backend `NULL` (the current future plan when one other than
+#'   sequential is set and \pkg{future.apply} is installed, else one
+#'   replicate after the other), `"sequential"` (one after the other,
+#'   whatever the plan), a cluster, or `"future"`.
 #' @param directions For Sobol points, their direction numbers (see
 #'   [sobol_generator()]).
 #' @param periodise For lattice points, `"none"` or `"tent"`: the tent
@@ -108,10 +119,14 @@
 #'   reach its higher rates on smooth integrands that are not periodic.
 #' @return An object of class `lodiseq_integral`: a list with `estimate`,
 #'   `std_error`, `conf_int` (for several outputs, one row each), `level`,
-#'   `covariance` (of the estimates), the `replicate_values` (a column per
-#'   output), `convergence`, `stages` (one row per stage: its points and
-#'   whether the tolerance was met), `points` (per replicate) and the
-#'   `settings` (everything needed to repeat it). It prints, [summary()],
+#'   `covariance` (of the estimates), the `replicate_values` (a vector, one
+#'   value per replicate, for a single unnamed output; otherwise a matrix
+#'   with a column per output), `convergence`, `stages` (one row per stage:
+#'   its points and whether the tolerance was met), `points` (per
+#'   replicate) and the `settings` (everything needed to repeat it, with
+#'   fingerprints of `f` and of its arguments; see [qmc_replicate()]). A
+#'   result whose interval or covariance would go beyond the largest double
+#'   is refused with an error that says so. It prints, [summary()],
 #'   [confint()], [coef()], [vcov()], [as.data.frame()] and [plot()] it.
 #' @examples
 #' # A product of exponentials in 5 dimensions, with integral 1.
@@ -142,16 +157,80 @@ qmc_integrate <- function(f, dimension, n, ..., replicates = 30, sequence = "sob
                           scrambling = NULL, seed = NULL, normal = FALSE, measure = NULL,
                           level = 0.95, abs_tol = NULL, rel_tol = NULL, n_max = NULL, growth = 2,
                           backend = NULL, directions = "joe-kuo-2003", periodise = "none") {
-  setup <- integration_setup(f, if (missing(dimension)) NULL else dimension, n, list(...),
-                             sequence, scrambling, seed, normal, measure, directions,
-                             !missing(directions), periodise)
-  replicates <- check_whole_r(replicates, "replicates", 2, 1e6)
+  alias <- dimension_alias(sys.call(), parent.frame())
+  if (missing(n)) n <- default_n(abs_tol, rel_tol)
+  setup <- with_alias_hint(alias, integration_setup(
+    f, if (missing(dimension)) NULL else dimension, n, list(...), sequence, scrambling, seed,
+    normal, measure, directions, !missing(directions), periodise, alias))
+  replicates <- check_whole_r(replicates, "replicates", 2, MAX_REPLICATES)
   level <- check_probability_level(level)
   backend <- check_backend(backend)
   tolerance <- check_tolerance(abs_tol, rel_tol, n_max, growth, setup$settings$n,
                                setup$settings$sequence, setup$most)
   integrate_in_stages(setup$job, run_settings(setup$settings, replicates, tolerance), tolerance,
                       level, backend)
+}
+
+# Replicates of one seed are numbered 1 to this: what qmc_integrate(),
+# qmc_replicate() and a restored generator accept.
+MAX_REPLICATES <- 1e6
+
+# The first stage of a run to a tolerance when `n` is left out.
+FIRST_STAGE <- 1024
+
+default_n <- function(abs_tol, rel_tol) {
+  if (is.null(abs_tol) && is.null(rel_tol)) {
+    abort("`n` is missing: the points per replicate. (It may be left out for a run to a ",
+          "tolerance, `abs_tol` or `rel_tol`, which then starts at ", FIRST_STAGE, ".)")
+  }
+  FIRST_STAGE
+}
+
+# An argument meant for f whose name is a prefix of `dimension` (`d = 3`,
+# `dim = 3`): R matches it to `dimension`, before `...`, and the values
+# given by position move along one (`qmc_integrate(f, 2, 1024, d = 3)`
+# runs 2 points in 3 dimensions). The names as the call wrote them, with a
+# `...` it passes on expanded one level up.
+dimension_alias <- function(call, frame) {
+  parts <- as.list(call)[-1]
+  labels <- names(parts)
+  if (is.null(labels)) labels <- rep("", length(parts))
+  given <- character(0)
+  for (i in seq_along(parts)) {
+    passed_on <- !nzchar(labels[i]) && identical(parts[[i]], quote(...))
+    given <- c(given, if (passed_on) {
+      dots <- tryCatch(eval(quote(...names()), frame), error = function(e) NULL)
+      as.character(dots[!is.na(dots)])
+    } else labels[i])
+  }
+  # `dimension =` in full takes the argument: a prefix then goes to `...`.
+  if ("dimension" %in% given) return(NULL)
+  alias <- given[nzchar(given) & startsWith("dimension", given)]
+  if (length(alias)) alias[1]
+}
+
+# f takes an argument of the alias's name: the call cannot mean `dimension`.
+check_alias <- function(alias, f) {
+  if (is.null(alias) || is.primitive(f)) return(invisible())
+  formal <- names(formals(f))[-1]
+  if (alias %in% formal || sum(startsWith(formal, alias)) == 1L) {
+    abort("`", alias, " =` was matched by R to `dimension` (a prefix of an argument before `...` ",
+          "is matched to it), but `f` has an argument `",
+          if (alias %in% formal) alias else formal[startsWith(formal, alias)], "`, and the ",
+          "values given by position then move along one (the dimension becomes `n`). Give ",
+          "`dimension =` (and `n =`) by their full names, and then `", alias, " =` reaches `f`.")
+  }
+}
+
+# Any other error of a call that used an alias says what the alias did.
+with_alias_hint <- function(alias, expression) {
+  if (is.null(alias)) return(expression)
+  tryCatch(expression, error = function(e) {
+    message <- conditionMessage(e)
+    if (grepl("was matched by R to `dimension`", message, fixed = TRUE)) stop(e)
+    abort(message, " (R matched `", alias, " =` to `dimension`: if it was meant for `f`, give ",
+          "`dimension =` and `n =` by their full names.)")
+  })
 }
 
 # The settings a result records: the setup's, the replicates and the
@@ -165,8 +244,9 @@ run_settings <- function(settings, replicates, tolerance) {
 # What qmc_integrate() and qmc_replicate() share: the checks of the
 # arguments, and the job every replicate runs.
 integration_setup <- function(f, dimension, n, arguments, sequence, scrambling, seed, normal,
-                              measure, directions, directions_given, periodise) {
+                              measure, directions, directions_given, periodise, alias = NULL) {
   f <- check_function(f, "f")
+  check_alias(alias, f)
   sequence <- check_choice(sequence, "sequence", c("sobol", "halton", "lattice"))
   if (!is.null(measure)) measure <- check_measure(measure)
   if (!is.logical(normal) || length(normal) != 1L || is.na(normal)) {
@@ -180,8 +260,8 @@ integration_setup <- function(f, dimension, n, arguments, sequence, scrambling, 
     if (is.null(measure)) abort("`dimension` is missing: give it, or a `measure`.")
     dimension <- measure$dimension
   } else if (!is.null(measure) && !identical(as.double(dimension), as.double(measure$dimension))) {
-    abort("`dimension` is ", describe(dimension), " but the measure has ", measure$dimension,
-          " dimensions.")
+    abort("`dimension` is ", describe(dimension), " but the measure has ",
+          count_of(measure$dimension, "dimension"), ".")
   }
   facts <- limits()
   most <- switch(sequence, sobol = facts$sobol_points, halton = facts$halton_points - 1,
@@ -209,9 +289,11 @@ integration_setup <- function(f, dimension, n, arguments, sequence, scrambling, 
     sobol = sobol_generator(dimension, scrambling, seed, directions),
     halton = halton_generator(dimension, scrambling, seed),
     lattice = {
+      # "random", as lattice_generator() names the shift, is the same.
+      if (identical(scrambling, "random")) scrambling <- "random-shift"
       if (!identical(scrambling, "random-shift")) {
-        argument_error("scrambling", scrambling,
-                       "\"random-shift\" for lattice points: replicates need random points")
+        argument_error("scrambling", scrambling, paste0(
+          "\"random-shift\" (or \"random\") for lattice points: replicates need random points"))
       }
       lattice_generator(dimension, "random", seed, periodise)
     })
@@ -224,11 +306,14 @@ integration_setup <- function(f, dimension, n, arguments, sequence, scrambling, 
   # Each replicate's generator is made from the seed when and where the
   # replicate runs: the replicates cost memory one at a time.
   job <- list(f = f, args = arguments, base = .Call(C_scramble, base, 0),
-              normal = normal || (!is.null(measure) && measure$normal), measure = measure,
+              normal = normal || (!is.null(measure) && measure_is_normal(measure)), measure = measure,
               dimension = info$dimension)
+  fingerprints <- integrand_fingerprints(f, arguments)
   settings <- list(dimension = info$dimension, n = n, sequence = sequence,
                    scrambling = info$scrambling, seed = info$seed, directions = info$directions,
-                   normal = normal, measure = measure, periodise = periodise)
+                   normal = normal, measure = measure, periodise = periodise,
+                   f_fingerprint = fingerprints[["f"]],
+                   arguments_fingerprint = fingerprints[["arguments"]])
   list(job = job, settings = settings, most = most)
 }
 
@@ -289,8 +374,30 @@ check_tolerance <- function(abs_tol, rel_tol, n_max, growth, n, sequence, most) 
   if (!(is_plain_number(growth) && is.finite(growth) && growth > 1)) {
     argument_error("growth", growth, "a single number above 1")
   }
-  list(wanted = TRUE, abs_tol = if (is.null(abs_tol)) 0 else abs_tol,
-       rel_tol = if (is.null(rel_tol)) 0 else rel_tol, n_max = n_max, growth = as.double(growth))
+  tolerance <- list(wanted = TRUE, abs_tol = if (is.null(abs_tol)) 0 else abs_tol,
+                    rel_tol = if (is.null(rel_tol)) 0 else rel_tol, n_max = n_max,
+                    growth = as.double(growth))
+  if (is.null(stage_ends(n, tolerance))) {
+    abort("`growth` = ", format(growth, digits = 15), " would take more than ", MAX_STAGES,
+          " stages from n = ", format(n, scientific = FALSE), " to n_max = ",
+          format(n_max, scientific = FALSE), " points; at most ", MAX_STAGES, " are allowed: ",
+          "raise `growth` (", format(minimum_growth(n, n_max), digits = 3), " or more), or `n`.")
+  }
+  tolerance
+}
+
+# The most stages a run to a tolerance may take: doubling from 1 point to
+# 2^30 takes 31.
+MAX_STAGES <- 100
+
+# The smallest growth that reaches n_max from n within MAX_STAGES stages
+# (each stage adding at least one point).
+minimum_growth <- function(n, n_max) {
+  growth <- (n_max / n)^(1 / (MAX_STAGES - 1))
+  while (is.null(stage_ends(n, list(wanted = TRUE, n_max = n_max, growth = growth)))) {
+    growth <- growth * 1.001
+  }
+  growth
 }
 
 # How messages and printouts name each sequence's points.
@@ -305,11 +412,12 @@ power_of_two_reason <- function(sequence) {
 }
 
 # The points per replicate at the end of each stage: n alone, or n growing
-# to n_max.
+# to n_max; NULL when that takes more than MAX_STAGES stages.
 stage_ends <- function(n, tolerance) {
   if (!tolerance$wanted) return(n)
   ends <- n
   while (ends[length(ends)] < tolerance$n_max) {
+    if (length(ends) == MAX_STAGES) return(NULL)
     ends <- c(ends, min(tolerance$n_max, ceiling(ends[length(ends)] * tolerance$growth)))
   }
   ends
@@ -318,6 +426,9 @@ stage_ends <- function(n, tolerance) {
 integrate_in_stages <- function(job, settings, tolerance, level, backend) {
   r <- settings$replicates
   ends <- stage_ends(settings$n, tolerance)
+  # One bar for the whole run, living as long as this call: a step per
+  # replicate and stage, and the stages a tolerance made unneeded at the end.
+  progress <- progress_bar(r * length(ends))
   states <- vector("list", r)
   convergence <- list()
   stages <- NULL
@@ -331,7 +442,7 @@ integrate_in_stages <- function(job, settings, tolerance, level, backend) {
     tasks <- lapply(seq_len(r), function(i) {
       list(r = i, from = from, to = to, state = states[[i]], snapshots = snapshots)
     })
-    results <- run_tasks(tasks, job, backend)
+    results <- run_tasks(tasks, job, backend, progress)
     states <- lapply(results, `[[`, "state")
     if (is.null(outputs)) outputs <- output_names(results)
     summaries <- snapshot_summaries(results, snapshots, outputs, settings$measure, level)
@@ -345,17 +456,28 @@ integrate_in_stages <- function(job, settings, tolerance, level, backend) {
     from <- to
     if (isTRUE(met)) break
   }
+  if (stage < length(ends)) progress(amount = r * (length(ends) - stage), message = "tolerance met")
   if (tolerance$wanted && !isTRUE(met)) {
     classed_warning("lodiseq_tolerance_not_met", sprintf(paste0(
       "The tolerance was not met within n_max = %s points per replicate: the widest interval ",
       "has half-width %s. The estimate at n_max is returned; raise `n_max`, or loosen the ",
-      "tolerance."), format(tolerance$n_max, scientific = FALSE),
-      format(max(point$half_width), digits = 3)))
+      "tolerance.%s"), format(tolerance$n_max, scientific = FALSE),
+      format(max(point$half_width), digits = 3), near_zero_note(point, tolerance)))
   }
   settings$n <- from
   settings$n_start <- ends[1]
   settings$outputs <- outputs
   integral_result(summaries$values, point, level, convergence, stages, settings)
+}
+
+# A relative tolerance alone cannot be met by an integral near 0, whose
+# half-width must then shrink with it: say so when an unmet output's
+# interval holds 0.
+near_zero_note <- function(point, tolerance) {
+  unmet <- point$half_width > pmax(tolerance$abs_tol, tolerance$rel_tol * abs(point$estimate))
+  if (tolerance$abs_tol > 0 || !any(unmet & point$lower <= 0 & point$upper >= 0)) return("")
+  paste0(" The integral may be 0, or near it (its interval holds 0), where a relative ",
+         "tolerance asks for a half-width near 0 too: give `abs_tol` as well.")
 }
 
 # The counts a run of n points reports its means at: every power of two up
@@ -370,7 +492,18 @@ snapshot_summaries <- function(results, snapshots, outputs, measure, level) {
   rows <- vector("list", length(snapshots))
   for (s in seq_along(snapshots)) {
     values <- vapply(results, function(result) result$means[s, ], numeric(k))
-    values <- matrix(values, nrow = r, ncol = k, byrow = TRUE) * measure_weight(measure)
+    values <- matrix(values, nrow = r, ncol = k, byrow = TRUE)
+    weight <- measure_weight(measure)
+    if (weight != 1) {
+      weighted <- values * weight
+      if (!all(is.finite(weighted))) {
+        abort("The integral over the box cannot be represented as a double: a replicate's mean ",
+              "of `f` (", format(values[!is.finite(weighted)][1], digits = 6), ") times the ",
+              "box's volume (", format(weight, digits = 6), ") overflows. Scale `f` down (divide ",
+              "its values by a constant) and the result back.")
+      }
+      values <- weighted
+    }
     point <- summarise_values(values, level, outputs)
     rows[[s]] <- list(n = snapshots[s], point = point)
   }
@@ -396,9 +529,30 @@ summarise_values <- function(values, level, outputs) {
   summary <- .Call(C_summary, values)
   t <- stats::qt(1 - (1 - level) / 2, nrow(values) - 1)
   half_width <- t * summary$std_error
-  list(estimate = summary$mean, std_error = summary$std_error,
-       lower = summary$mean - half_width, upper = summary$mean + half_width,
-       half_width = half_width, covariance = summary$covariance)
+  point <- list(estimate = summary$mean, std_error = summary$std_error,
+                lower = summary$mean - half_width, upper = summary$mean + half_width,
+                half_width = half_width, covariance = summary$covariance)
+  # Finite values whose interval or covariance goes beyond the largest
+  # double: a result that would hold infinities is refused instead.
+  label <- function(j) if (length(outputs) > 1L || nzchar(outputs[1])) paste0(" of output ", outputs[j]) else ""
+  wide <- which(!is.finite(point$lower) | !is.finite(point$upper))
+  if (length(wide)) {
+    j <- wide[1]
+    abort("The confidence interval", label(j), " cannot be represented as a double: the estimate ",
+          format(point$estimate[j], digits = 6), " with half-width ",
+          format(half_width[j], digits = 6), " reaches beyond the largest double. ",
+          scale_advice())
+  }
+  if (!all(is.finite(point$covariance))) {
+    abort("The covariance of the estimates cannot be represented as a double: the standard ",
+          "errors reach ", format(max(point$std_error), digits = 6), ", whose square is beyond ",
+          "the largest double. ", scale_advice())
+  }
+  point
+}
+
+scale_advice <- function() {
+  "Scale `f` down (divide its values by a constant) and the result back."
 }
 
 integral_result <- function(values, point, level, convergence, stages, settings) {

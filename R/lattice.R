@@ -44,7 +44,8 @@
 #' more slowly in many.
 #'
 #' @param dimension The number of coordinates, 1 to 9125.
-#' @param shift `"none"` or `"random"`.
+#' @param shift `"none"` or `"random"` (also `"random-shift"`, as
+#'   [qmc_integrate()] names it).
 #' @param seed The seed of the shift: any whole number, or `NULL` for one
 #'   drawn from R's random number generator (see 'Seeds' in
 #'   [sobol_generator()]). An unshifted lattice takes no seed.

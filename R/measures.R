@@ -70,9 +70,9 @@ box_measure <- function(lower, upper) {
   if (!is.finite(volume) || volume == 0) {
     abort("The box's volume (the product of upper - lower) cannot be represented as a double.")
   }
-  structure(list(dimension = length(lower), lower = lower, upper = upper, volume = volume,
-                 normal = FALSE),
-            class = c("lodiseq_box_measure", "lodiseq_measure"))
+  seal(structure(list(dimension = length(lower), lower = lower, upper = upper, volume = volume,
+                      normal = FALSE),
+                 class = c("lodiseq_box_measure", "lodiseq_measure")))
 }
 
 #' @rdname measures
@@ -82,9 +82,9 @@ normal_measure <- function(mean, sigma, decomposition = "pca") {
   check_covariance(sigma, length(mean))
   decomposition <- check_choice(decomposition, "decomposition", c("pca", "cholesky"))
   factor <- if (decomposition == "pca") principal_factor(sigma) else covariance_factor(sigma)
-  structure(list(dimension = length(mean), mean = mean, sigma = sigma,
-                 decomposition = decomposition, factor = factor, normal = TRUE),
-            class = c("lodiseq_normal_measure", "lodiseq_measure"))
+  seal(structure(list(dimension = length(mean), mean = mean, sigma = sigma,
+                      decomposition = decomposition, factor = factor, normal = TRUE),
+                 class = c("lodiseq_normal_measure", "lodiseq_measure")))
 }
 
 #' @rdname measures
@@ -92,9 +92,9 @@ normal_measure <- function(mean, sigma, decomposition = "pca") {
 brownian_measure <- function(times, construction = "pca") {
   construction <- check_choice(construction, "construction", c("pca", "bridge", "forward"))
   factor <- brownian_matrix(times, construction)
-  structure(list(dimension = length(times), times = as.double(times),
-                 construction = construction, factor = factor, normal = TRUE),
-            class = c("lodiseq_brownian_measure", "lodiseq_measure"))
+  seal(structure(list(dimension = length(times), times = as.double(times),
+                      construction = construction, factor = factor, normal = TRUE),
+                 class = c("lodiseq_brownian_measure", "lodiseq_measure")))
 }
 
 # The points f gets from the generator's points x (uniform for a box,
@@ -115,13 +115,19 @@ measure_weight <- function(measure) {
   if (inherits(measure, "lodiseq_box_measure")) measure$volume else 1
 }
 
+# Whether the measure's points come from standard normal ones: by its kind,
+# which its seal holds, not by a field that could be edited alone.
+measure_is_normal <- function(measure) !inherits(measure, "lodiseq_box_measure")
+
 # What the measure is, in a few words, for the settings and print().
 measure_text <- function(measure) {
   if (is.null(measure)) return(NULL)
   d <- measure$dimension
   switch(class(measure)[1],
-    lodiseq_box_measure = sprintf("box in %d dimensions, volume %s", d, format(measure$volume, digits = 6)),
-    lodiseq_normal_measure = sprintf("normal law in %d dimensions (%s)", d, measure$decomposition),
+    lodiseq_box_measure = sprintf("box in %s, volume %s", count_of(d, "dimension"),
+                                  format(measure$volume, digits = 6)),
+    lodiseq_normal_measure = sprintf("normal law in %s (%s)", count_of(d, "dimension"),
+                                     measure$decomposition),
     lodiseq_brownian_measure = sprintf("Brownian motion at %d times up to %s (%s)", d,
                                        format(max(measure$times), digits = 6), measure$construction))
 }
@@ -129,21 +135,25 @@ measure_text <- function(measure) {
 #' @rdname measures
 #' @export
 print.lodiseq_measure <- function(x, ...) {
-  if (!inherits(x, c("lodiseq_box_measure", "lodiseq_normal_measure", "lodiseq_brownian_measure")) ||
-      !is.list(x) || !is_plain_number(x$dimension)) {
-    abort("`x` is not a measure made by box_measure(), normal_measure() or brownian_measure().")
-  }
+  check_measure(x, "x", "a measure")
   cat("<lodiseq measure: ", measure_text(x), ">\n", sep = "")
   invisible(x)
 }
 
-check_measure <- function(measure) {
-  ok <- inherits(measure, c("lodiseq_box_measure", "lodiseq_normal_measure",
-                            "lodiseq_brownian_measure")) &&
-    is.list(measure) && is_plain_number(measure$dimension)
-  if (!ok) {
-    argument_error("measure", measure,
-                   "NULL or a measure made by box_measure(), normal_measure() or brownian_measure()")
+# A measure as its constructor made it: of a known kind, and sealed, so
+# that a hand-edited one (a volume, a factor or a flag changed) is refused
+# rather than integrated over.
+check_measure <- function(measure, name = "measure", allowed = "NULL or a measure") {
+  kinds <- c(lodiseq_box_measure = "box_measure()", lodiseq_normal_measure = "normal_measure()",
+             lodiseq_brownian_measure = "brownian_measure()")
+  kind <- if (is.list(measure)) intersect(class(measure), names(kinds))
+  if (length(kind) != 1L || class(measure)[1] != kind) {
+    argument_error(name, measure, paste(allowed, "made by box_measure(), normal_measure() or",
+                                        "brownian_measure()"))
+  }
+  if (!is_sealed(measure)) {
+    abort("`", name, "` is not the measure ", kinds[[kind]], " made: it was changed after it ",
+          "was made (or made by another version of lodiseq). Make it anew with ", kinds[[kind]], ".")
   }
   measure
 }

@@ -23,6 +23,14 @@
 #' `brownian_matrix()` is the matrix \eqn{A} of a construction, paths being
 #' \eqn{z A^T}: \eqn{A A^T} is the covariance of the path.
 #'
+#' The PCA construction, and a covariance decomposed by its principal
+#' components, take at most 1024 dates or dimensions: R's [eigen()], which
+#' makes them, cannot be interrupted, and its time grows as the cube of the
+#' size (about a second at 1024 with R's own LAPACK, 20 s at 3000). For
+#' more, use the bridge (or the Cholesky factor). A covariance near the
+#' largest double is decomposed in scaled units, so that its factor is
+#' finite.
+#'
 #' @param generator A generator ([sobol_generator()], [halton_generator()],
 #'   [lattice_generator()])
 #'   of the right dimension; it moves on by `n` points.
@@ -92,6 +100,7 @@ brownian_matrix <- function(times, method = "bridge") {
       a
     },
     pca = {
+      check_pca_size(m, "times", "dates")
       # Times beyond 1e150 would overflow the eigen-decomposition's sums of
       # squares: those are decomposed in units of the last time.
       unit <- if (times[m] > 1e150) times[m] else 1
@@ -139,17 +148,37 @@ covariance_factor <- function(sigma) {
 
 # A with A A^T = sigma from its eigenvectors, largest eigenvalue first.
 principal_factor <- function(sigma) {
-  e <- eigen(sigma, symmetric = TRUE)
+  check_pca_size(nrow(sigma), "sigma", "dimensions")
+  # A covariance near the largest double has eigenvalues beyond it: it is
+  # decomposed in units of 4^k (2^-k twice, each exact), and its factor
+  # scaled back by 2^k.
+  largest <- max(abs(sigma))
+  k <- if (largest > 1e150) ceiling(log2(largest) / 2) else 0
+  e <- eigen(if (k > 0) sigma * 2^-k * 2^-k else sigma, symmetric = TRUE)
   if (min(e$values) < -1e-10 * max(abs(e$values), 1)) {
     abort("`sigma` must be positive semi-definite; its smallest eigenvalue is ",
-          format(min(e$values), digits = 6), ".")
+          format(min(e$values) * 2^k * 2^k, digits = 6), ".")
   }
-  e$vectors %*% diag(sqrt(pmax(e$values, 0)), nrow(sigma))
+  e$vectors %*% diag(sqrt(pmax(e$values, 0)) * 2^k, nrow(sigma))
+}
+
+# The most coordinates a principal-component factor is made for: R's
+# eigen(), which no interrupt stops, takes about a second at this size
+# with R's own LAPACK and grows as its cube (20 s at 3000 dates).
+PCA_LARGEST <- 1024
+
+check_pca_size <- function(m, name, unit) {
+  if (m > PCA_LARGEST) {
+    abort("`", name, "` has ", m, " ", unit, "; the principal-component construction takes at most ",
+          PCA_LARGEST, ": its eigen-decomposition cannot be interrupted, and its time grows as the ",
+          "cube of the size (seconds at ", PCA_LARGEST, "). Use another construction (\"bridge\" ",
+          "for paths, \"cholesky\" for a normal law).")
+  }
 }
 
 check_dimension_of <- function(generator, d, what) {
   if (generator_dimension(generator) != d) {
-    abort("`generator` has ", generator_dimension(generator), " dimensions, but ", what, " ", d,
-          ": they must agree.")
+    abort("`generator` has ", count_of(generator_dimension(generator), "dimension"), ", but ",
+          what, " ", d, ": they must agree.")
   }
 }

@@ -10,10 +10,9 @@
 # from, and the counts at which to report its means.
 
 # Runs the tasks, in order, one after the other, on a cluster or on the
-# current future plan; one progress step per task.
-run_tasks <- function(tasks, job, backend) {
-  progress <- progress_step(length(tasks))
-  if (is.null(backend)) {
+# current future plan; one step of `progress` per task.
+run_tasks <- function(tasks, job, backend, progress) {
+  if (identical(backend, "sequential")) {
     # One after the other, the replicates share one block of points, drawn
     # into again and again.
     job$here <- new.env(parent = baseenv())
@@ -26,8 +25,10 @@ run_tasks <- function(tasks, job, backend) {
   job <- shippable_job(job)
   if (inherits(backend, "cluster")) {
     check_workers(backend)
-    return(parallel::clusterMap(backend, replicate_task, tasks, MoreArgs = list(job = job),
-                                SIMPLIFY = FALSE))
+    results <- parallel::clusterMap(backend, replicate_task, tasks, MoreArgs = list(job = job),
+                                    SIMPLIFY = FALSE)
+    progress(amount = length(tasks))
+    return(results)
   }
   if (!requireNamespace("future.apply", quietly = TRUE)) {
     abort("`backend = \"future\"` needs the package future.apply.")
@@ -37,11 +38,13 @@ run_tasks <- function(tasks, job, backend) {
                               future.packages = "lodiseq")
 }
 
-# A function that signals one step of a progress bar of `steps` steps, when
-# progressr is installed (silent unless the user enables a handler).
-progress_step <- function(steps) {
+# A function that signals steps of a progress bar of `steps` steps, when
+# progressr is installed (silent unless the user enables a handler). The
+# bar lives as long as the frame `envir` (the caller's): it ends when that
+# call returns, not before.
+progress_bar <- function(steps, envir = parent.frame()) {
   if (requireNamespace("progressr", quietly = TRUE)) {
-    progressr::progressor(steps = steps)
+    progressr::progressor(steps = steps, envir = envir)
   } else {
     function(...) invisible(NULL)
   }

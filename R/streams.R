@@ -26,7 +26,9 @@
 #'   scrambled (or shifted) one.
 #' @param blocks The number of blocks.
 #' @param size The number of points in each block.
-#' @param count The number of scrambles.
+#' @param count The number of scrambles, 1 to 100000 (each is a generator
+#'   of about 1 KB before it is drawn from; [qmc_integrate()] and
+#'   [qmc_replicate()] make theirs one at a time, up to 1000000).
 #' @return A list of generators.
 #'
 #' @examples

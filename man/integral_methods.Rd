@@ -29,7 +29,7 @@
 
 \method{as.data.frame}{lodiseq_integral}(x, row.names = NULL, optional = FALSE, ...)
 
-\method{plot}{lodiseq_integral}(x, outputs = NULL, ...)
+\method{plot}{lodiseq_integral}(x, outputs = NULL, main = NULL, ...)
 }
 \arguments{
 \item{x, object}{A result of \code{\link[=qmc_integrate]{qmc_integrate()}}.}
@@ -46,6 +46,8 @@
 
 \item{outputs}{The outputs to plot: names or numbers; the first four by
 default.}
+
+\item{main}{A title over the panels, or \code{NULL}.}
 }
 \value{
 \code{format()}: lines of text. \code{coef()}: a named vector. \code{vcov()}: a
@@ -63,10 +65,13 @@ of the replicates: their covariance over the number of replicates),
 of freedom at any level, \code{as.data.frame()} a row per output.
 }
 \details{
-\code{plot()} draws the convergence recorded in the result: for each output,
-the estimate with its interval against the number of points on a log
-axis, and the standard error on log-log axes with its fitted slope and
-the \eqn{n^{-1/2}} of plain Monte Carlo for reference.
+\code{plot()} draws the convergence recorded in the result, from 16 points
+per replicate on: for each output, the estimate with its interval
+against the number of points on a log axis, and the interval's
+half-width on log-log axes with its fitted slope (the rate, fitted on
+widths above the rounding level of the estimate, which are drawn filled),
+the \eqn{n^{-1/2}} of plain Monte Carlo for reference and, for a run to a
+tolerance, the tolerance the half-width had to reach.
 }
 \examples{
 r <- qmc_integrate(function(x) cbind(a = x[, 1], b = x[, 1] * x[, 2]), 2, 2^12, seed = 1)

@@ -23,7 +23,8 @@ lattice_points(
 \arguments{
 \item{dimension}{The number of coordinates, 1 to 9125.}
 
-\item{shift}{\code{"none"} or \code{"random"}.}
+\item{shift}{\code{"none"} or \code{"random"} (also \code{"random-shift"}, as
+\code{\link[=qmc_integrate]{qmc_integrate()}} names it).}
 
 \item{seed}{The seed of the shift: any whole number, or \code{NULL} for one
 drawn from R's random number generator (see 'Seeds' in

@@ -33,12 +33,12 @@ output.}
 \item{dimension}{The number of coordinates (with a \code{measure}, its own).}
 
 \item{n}{Points per replicate: a power of two for Sobol and lattice
-points; with a tolerance, the first stage's.}
+points; with a tolerance, the first stage's (1024 when left out).}
 
 \item{...}{Passed to \code{f}, whatever their names (see 'The integrand and its
 arguments').}
 
-\item{replicates}{The number of independent scrambles, at least 2.}
+\item{replicates}{The number of independent scrambles, 2 to 1000000.}
 
 \item{sequence}{\code{"sobol"}, \code{"halton"} or \code{"lattice"}.}
 
@@ -46,7 +46,8 @@ arguments').}
 \code{"owen-faure-tezuka"} or \code{"faure-tezuka"} (a weak randomisation: its
 replicates are digital shifts of one net, which converge as \eqn{1/n};
 a warning of class \code{lodiseq_weak_randomisation} says so); for Halton
-\code{"digit-permutation"}; for lattice points \code{"random-shift"}.}
+\code{"digit-permutation"}; for lattice points \code{"random-shift"} (or
+\code{"random"}, as \code{\link[=lattice_generator]{lattice_generator()}} names it).}
 
 \item{seed}{The seed the replicates' scrambles are drawn from (see
 \code{\link[=qmc_scrambles]{qmc_scrambles()}}); \code{NULL} draws one from R's generator.}
@@ -71,8 +72,10 @@ larger.}
 \item{growth}{With a tolerance, the factor by which Halton replicates
 grow from stage to stage (Sobol and lattice replicates double).}
 
-\item{backend}{\code{NULL} (one replicate after the other), a cluster, or
-\code{"future"}.}
+\item{backend}{\code{NULL} (the current future plan when one other than
+sequential is set and \pkg{future.apply} is installed, else one
+replicate after the other), \code{"sequential"} (one after the other,
+whatever the plan), a cluster, or \code{"future"}.}
 
 \item{directions}{For Sobol points, their direction numbers (see
 \code{\link[=sobol_generator]{sobol_generator()}}).}
@@ -84,10 +87,14 @@ reach its higher rates on smooth integrands that are not periodic.}
 \value{
 An object of class \code{lodiseq_integral}: a list with \code{estimate},
 \code{std_error}, \code{conf_int} (for several outputs, one row each), \code{level},
-\code{covariance} (of the estimates), the \code{replicate_values} (a column per
-output), \code{convergence}, \code{stages} (one row per stage: its points and
-whether the tolerance was met), \code{points} (per replicate) and the
-\code{settings} (everything needed to repeat it). It prints, \code{\link[=summary]{summary()}},
+\code{covariance} (of the estimates), the \code{replicate_values} (a vector, one
+value per replicate, for a single unnamed output; otherwise a matrix
+with a column per output), \code{convergence}, \code{stages} (one row per stage:
+its points and whether the tolerance was met), \code{points} (per
+replicate) and the \code{settings} (everything needed to repeat it, with
+fingerprints of \code{f} and of its arguments; see \code{\link[=qmc_replicate]{qmc_replicate()}}). A
+result whose interval or covariance would go beyond the largest double
+is refused with an error that says so. It prints, \code{\link[=summary]{summary()}},
 \code{\link[=confint]{confint()}}, \code{\link[=coef]{coef()}}, \code{\link[=vcov]{vcov()}}, \code{\link[=as.data.frame]{as.data.frame()}} and \code{\link[=plot]{plot()}} it.
 }
 \description{
@@ -112,8 +119,11 @@ which reach it unchanged whatever their names: every other argument of
 \code{qmc_integrate()} comes after \code{...} and is matched only by its full name
 (\code{replicates = 20} in full: a shorter \code{rep = 20} goes to \code{f}). The one exception
 is R's own: an argument name that is a prefix of \code{dimension} (\verb{d =},
-\verb{dim =}) is matched to \code{dimension}, as arguments before \code{...} are; give
-such an argument of \code{f} its full name in \code{f}, or pass it in a closure.
+\verb{dim =}) is matched to \code{dimension}, as arguments before \code{...} are, and
+the values given by position then move along one. When \code{f} has an
+argument of that name, the call is refused with what to do: give
+\verb{dimension =} (and \verb{n =}) by their full names, and then \verb{d =} reaches
+\code{f}.
 \code{f} returns one number per row (or a logical, such as an indicator), or a
 matrix with one column per output: the outputs, with their column names,
 are estimated from the same points, each with its own error bar, and
@@ -138,7 +148,10 @@ factor \code{growth}, 2 unless given) until every output's interval half-width
 is at most \code{max(abs_tol, rel_tol * abs(estimate))}, or \code{n_max} points per
 replicate are reached, where a warning of class
 \code{lodiseq_tolerance_not_met} says so and the estimate at \code{n_max} is
-returned. The sums of each replicate go on from stage to stage, so the
+returned (a relative tolerance alone cannot be met by an integral of 0:
+give \code{abs_tol} too). A run takes at most 100 stages: a \code{growth} that
+would take more is refused, with the smallest that would do. \code{n} may be
+left out: the first stage then has 1024 points. The sums of each replicate go on from stage to stage, so the
 estimate after a stage of \eqn{N} points is, bit for bit, that of a run
 with \code{n = N}. The result records the points used and every stage.
 }
@@ -157,7 +170,9 @@ The replicates can run on a back-end the user already has: a cluster made
 by \code{\link[parallel:makeCluster]{parallel::makeCluster()}} (PSOCK or fork, on this machine or several;
 the same version of lodiseq must be installed on the workers) or, with
 \code{backend = "future"}, the current \code{\link[future:plan]{future::plan()}} through
-\pkg{future.apply}, on any of future's back-ends (for a Slurm cluster,
+\pkg{future.apply}, on any of future's back-ends (which \code{backend = NULL},
+the default, also chooses whenever a plan other than sequential is set:
+\code{future::plan(multisession)} is enough; for a Slurm cluster,
 \code{\link[=plan_slurm]{plan_slurm()}} and the section "Beyond one machine" of
 \code{vignette("rqmc")}; for any scheduler, \code{\link[=qmc_replicate]{qmc_replicate()}}). The free variables of \code{f} (found as future finds
 them, with the \pkg{globals} package) and the packages it uses go with

@@ -55,6 +55,14 @@ converge much faster: see \code{vignette("rqmc", "lodiseq")}.
 
 \code{brownian_matrix()} is the matrix \eqn{A} of a construction, paths being
 \eqn{z A^T}: \eqn{A A^T} is the covariance of the path.
+
+The PCA construction, and a covariance decomposed by its principal
+components, take at most 1024 dates or dimensions: R's \code{\link[=eigen]{eigen()}}, which
+makes them, cannot be interrupted, and its time grows as the cube of the
+size (about a second at 1024 with R's own LAPACK, 20 s at 3000). For
+more, use the bridge (or the Cholesky factor). A covariance near the
+largest double is decomposed in scaled units, so that its factor is
+finite.
 }
 \examples{
 g <- sobol_generator(3, "owen", seed = 1)

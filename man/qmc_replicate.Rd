@@ -30,13 +30,13 @@ output.}
 \item{dimension}{The number of coordinates (with a \code{measure}, its own).}
 
 \item{n}{Points per replicate: a power of two for Sobol and lattice
-points; with a tolerance, the first stage's.}
+points; with a tolerance, the first stage's (1024 when left out).}
 
 \item{...}{Passed to \code{f}, whatever their names (see 'The integrand and its
 arguments').}
 
-\item{replicate}{The replicate's number, from 1: replicates 1 to R make
-the result of \code{qmc_integrate(..., replicates = R)}.}
+\item{replicate}{The replicate's number, 1 to 1000000: replicates 1 to R
+make the result of \code{qmc_integrate(..., replicates = R)}.}
 
 \item{sequence}{\code{"sobol"}, \code{"halton"} or \code{"lattice"}.}
 
@@ -44,7 +44,8 @@ the result of \code{qmc_integrate(..., replicates = R)}.}
 \code{"owen-faure-tezuka"} or \code{"faure-tezuka"} (a weak randomisation: its
 replicates are digital shifts of one net, which converge as \eqn{1/n};
 a warning of class \code{lodiseq_weak_randomisation} says so); for Halton
-\code{"digit-permutation"}; for lattice points \code{"random-shift"}.}
+\code{"digit-permutation"}; for lattice points \code{"random-shift"} (or
+\code{"random"}, as \code{\link[=lattice_generator]{lattice_generator()}} names it).}
 
 \item{seed}{The seed of the scrambles: a whole number, the same for every
 replicate (\code{NULL}, which would draw another in every job, is refused).}
@@ -83,6 +84,23 @@ identical to it. Together they let any scheduler run the replicates: a
 job array of batchtools, a workflow manager, jobs submitted by hand. Each
 job needs only the integrand, the settings and its replicate's number;
 the same seed must be given to every one of them.
+}
+\details{
+A replicate records what it integrated: its settings hold a fingerprint
+of \code{f} (its formals and code, without the source references and byte
+code that differ between sessions, and the values it takes from the
+function that made it, such as \code{a} in \code{make_f <- function(a) function(x) a * x[, 1]}) and one of the arguments given in \code{...}. \code{qmc_combine()}
+refuses replicates of different integrals, naming what differs (the
+integrand, its arguments, \code{n}, the seed, ...), and replicates changed
+after \code{qmc_replicate()} made them (a number, a mean or a setting edited
+by hand): each carries a seal of its parts. The values of \code{f}'s free
+variables in the global environment are not part of its fingerprint:
+pass them in \code{...} to have them compared.
+
+Save replicates in a binary format (\code{\link[=saveRDS]{saveRDS()}} and \code{\link[=serialize]{serialize()}} by
+default, as batchtools does): a text format writes 16 significant
+digits, which can change the last bit of a mean, and the seal then
+refuses the replicate.
 }
 \examples{
 f <- function(x) exp(rowSums(x))

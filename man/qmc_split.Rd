@@ -18,7 +18,9 @@ scrambled (or shifted) one.}
 
 \item{size}{The number of points in each block.}
 
-\item{count}{The number of scrambles.}
+\item{count}{The number of scrambles, 1 to 100000 (each is a generator
+of about 1 KB before it is drawn from; \code{\link[=qmc_integrate]{qmc_integrate()}} and
+\code{\link[=qmc_replicate]{qmc_replicate()}} make theirs one at a time, up to 1000000).}
 }
 \value{
 A list of generators.

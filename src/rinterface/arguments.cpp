@@ -85,7 +85,7 @@ double whole_argument(SEXP x, const char* name, double lower, double upper, cons
     const double value = number_of(x);
     if (value >= lower && value <= upper && value == std::floor(value)) return value;
   }
-  char allowed[160];
+  char allowed[384];
   std::snprintf(allowed, sizeof allowed, "a single whole number from %.0f to %.0f%s%s%s", lower,
                 upper, why ? " (" : "", why ? why : "", why ? ")" : "");
   argument_error(name, x, allowed);

@@ -133,7 +133,7 @@ Scramble read_scramble(const Snapshot& fields, int seed, int key, int replicate,
   if (!is_plain_doubles(shown, 1) || !shows_seed(REAL(shown)[0], s.seed)) {
     damaged(fields.argument, "its seed must be the whole number its key holds");
   }
-  s.replicate = integer_field(fields, replicate, 0, INT_MAX);
+  s.replicate = integer_field(fields, replicate, 0, MAX_REPLICATE);
   s.key = scramble_key(s.seed_bits, static_cast<std::uint64_t>(s.replicate));
   return s;
 }
@@ -223,7 +223,10 @@ void check_scrambles_of(const Reading& g) {
 
 SEXP scrambles_call(SEXP generator, SEXP count) {
   const GeneratorKind& kind = kind_of(generator);
-  const int replicates = static_cast<int>(whole_argument(count, "count", 1, 1e7));
+  const int replicates = static_cast<int>(
+      whole_argument(count, "count", 1, MAX_SCRAMBLES_AT_ONCE,
+                     "at most that many at once, each holding about 1 KB; qmc_integrate() and "
+                     "qmc_replicate() make theirs one at a time, up to 1000000"));
   check_scrambles_of(kind.read(generator, "generator"));
   SEXP list = PROTECT(Rf_allocVector(VECSXP, replicates));
   for (int r = 0; r < replicates; ++r) SET_VECTOR_ELT(list, r, kind.scramble(generator, r + 1));
@@ -233,7 +236,7 @@ SEXP scrambles_call(SEXP generator, SEXP count) {
 
 SEXP scramble_call(SEXP generator, SEXP replicate) {
   const GeneratorKind& kind = kind_of(generator);
-  const int r = static_cast<int>(whole_argument(replicate, "replicate", 0, INT_MAX));
+  const int r = static_cast<int>(whole_argument(replicate, "replicate", 0, MAX_REPLICATE));
   check_scrambles_of(kind.read(generator, "generator"));
   UNPROTECT(1);
   return kind.scramble(generator, r);

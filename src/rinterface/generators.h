@@ -81,6 +81,14 @@ void check_points_left(std::int64_t count, std::int64_t left);
 // protected by the caller.
 SEXP named_list(int count, const char* const names[], const SEXP values[]);
 
+// Replicates of a seed are numbered 1 to this, as qmc_integrate() and
+// qmc_replicate() number them: a generator restored with a larger number
+// is one no call makes.
+constexpr int MAX_REPLICATE = 1000000;
+// The most scrambles qmc_scrambles() makes at once: each is a generator of
+// about 1.2 KB before it is drawn from.
+constexpr int MAX_SCRAMBLES_AT_ONCE = 100000;
+
 // What identifies a scrambled generator's scramble: the seed as given (a
 // whole number), its 64 bits (the key field: four integers of 16 bits, the
 // most significant first, which every serialization format restores

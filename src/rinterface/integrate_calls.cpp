@@ -28,12 +28,15 @@ struct Values {
 
 Values values_of(SEXP values, int rows, int replicate) {
   const int type = TYPEOF(values);
-  SEXP dim = Rf_getAttrib(values, R_DimSymbol);
-  const bool matrix = TYPEOF(dim) == INTSXP && XLENGTH(dim) == 2;
+  // The type first: only vectors have a length to compare (NULL, a
+  // function, an environment or a symbol has none).
   const bool numbers = type == REALSXP || type == INTSXP || type == LGLSXP;
+  SEXP dim = numbers ? Rf_getAttrib(values, R_DimSymbol) : R_NilValue;
+  const bool matrix = TYPEOF(dim) == INTSXP && XLENGTH(dim) == 2;
   const int outputs = matrix ? INTEGER(dim)[1] : 1;
-  const bool shaped = matrix ? INTEGER(dim)[0] == rows && outputs >= 1 : XLENGTH(values) == rows;
-  if (!numbers || !shaped || OBJECT(values)) {
+  const bool shaped =
+      numbers && (matrix ? INTEGER(dim)[0] == rows && outputs >= 1 : XLENGTH(values) == rows);
+  if (!shaped || OBJECT(values)) {
     char given[512];
     describe_value(values, given, sizeof given);
     fail("`f` must return one number per row of its points, or a matrix with a row per point and "

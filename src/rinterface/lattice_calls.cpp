@@ -24,7 +24,8 @@ namespace {
 enum Field { DIMENSION, SHIFT, PERIODISE, SEED, KEY, REPLICATE, STATE, FIELDS };
 const char* const FIELD_NAMES[FIELDS] = {"dimension", "shift",     "periodise", "seed",
                                          "key",       "replicate", "state"};
-const char* const SHIFT_NAMES[] = {"none", "random"};
+// "random-shift" is how qmc_integrate() names the same randomisation.
+const char* const SHIFT_NAMES[] = {"none", "random", "random-shift"};
 const char* const PERIODISE_NAMES[] = {"none", "tent"};
 
 struct Lattice {
@@ -145,7 +146,8 @@ Arguments lattice_arguments(SEXP dimension, SEXP shift, SEXP seed, SEXP periodis
   Arguments a{};
   a.d = dimension_argument(dimension, kuo_9125::MAX_DIMENSION,
                            "the lattice's generating vector has 9125 coordinates");
-  a.shifted = choice_argument(shift, "shift", SHIFT_NAMES, 2, "\"none\" or \"random\"") == 1;
+  a.shifted = choice_argument(shift, "shift", SHIFT_NAMES, 3,
+                              "\"none\" or \"random\" (or \"random-shift\")") >= 1;
   a.tent = choice_argument(periodise, "periodise", PERIODISE_NAMES, 2, "\"none\" or \"tent\"") == 1;
   a.seed = seed_argument(seed, a.shifted ? 1 : 0);
   return a;

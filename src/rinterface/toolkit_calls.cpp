@@ -137,7 +137,7 @@ SEXP summary_call(SEXP values) {
   const int k = matrix ? INTEGER(dim)[1] : 1;
   const double* v = REAL(values);
   for (R_xlen_t i = 0; i < XLENGTH(values); ++i) {
-    if (!std::isfinite(v[i])) fail("`values` must be finite.");
+    if (!std::isfinite(v[i])) fail("The replicate values must be finite; one is %g.", v[i]);
   }
   if (r < 1 || k < 1) fail("`values` must hold one value per replicate and output.");
   SEXP mean = PROTECT(Rf_allocVector(REALSXP, k));
@@ -145,7 +145,8 @@ SEXP summary_call(SEXP values) {
   SEXP covariance = PROTECT(Rf_allocMatrix(REALSXP, k, k));
   double* scratch = reinterpret_cast<double*>(R_alloc(r, sizeof(double)));
   if (!summarise_replicates(v, r, k, REAL(mean), REAL(se), REAL(covariance), scratch)) {
-    fail("The mean of the values or its standard error cannot be represented as a double.");
+    fail("The mean of the replicate values or its standard error cannot be represented as a "
+         "double. Scale `f` down (divide its values by a constant) and the result back.");
   }
   if (r < 2) {
     for (int j = 0; j < k; ++j) REAL(se)[j] = NA_REAL;

@@ -84,7 +84,7 @@ test_that("measures: a box, a normal law, Brownian paths", {
     expect_lt(abs(r$estimate[["max"]] - exact_max), 4 * r$std_error[["max"]])
   }
   expect_error(qmc_integrate(function(x) x[, 1], 3, 64, measure = box_measure(0, 1)),
-               "`dimension` is 3 but the measure has 1 dimensions")
+               "`dimension` is 3 but the measure has 1 dimension\\.")
   expect_error(qmc_integrate(function(x) x[, 1], n = 64), "`dimension` is missing")
   expect_error(qmc_integrate(function(x) x[, 1], n = 64, normal = TRUE, measure = box_measure(0, 1)),
                "leave `normal` out")
@@ -218,4 +218,91 @@ test_that("the free variables of f reach every back-end, bit for bit", {
   old_plan <- future::plan(future::multisession, workers = 2)
   on.exit(future::plan(old_plan), add = TRUE)
   expect_identical(qmc_integrate(f, 1, 1024, replicates = 4, seed = 1, backend = "future"), sequential)
+})
+
+test_that("a measure edited after it was made is refused, not integrated over", {
+  edits <- list(
+    list(box_measure(c(0, 0), c(1, 1)), function(m) { m$volume <- -5; m }),
+    list(box_measure(c(0, 0), c(1, 1)), function(m) { m$upper <- c(2, 2); m }),
+    list(normal_measure(c(0, 0), diag(2)), function(m) { m$normal <- FALSE; m }),
+    list(normal_measure(c(0, 0), diag(2)), function(m) { m$factor <- 2 * m$factor; m }),
+    list(brownian_measure(1:4 / 4), function(m) { m$dimension <- 5; m }),
+    list(brownian_measure(1:4 / 4), function(m) { class(m) <- rev(class(m)); m }))
+  for (edit in edits) {
+    changed <- edit[[2]](edit[[1]])
+    expect_error(qmc_integrate(function(x) x[, 1], n = 64, seed = 1, measure = changed),
+                 "^`measure` (is not the measure .* made: it was changed|must be NULL or a measure)")
+    expect_error(print(changed), "^`x` ")
+  }
+  # As made, and carried through serialization, it is used.
+  law <- unserialize(serialize(normal_measure(c(0, 1), diag(2)), NULL))
+  expect_lt(abs(qmc_integrate(function(x) x[, 2], n = 256, seed = 1, measure = law)$estimate - 1), 1e-3)
+})
+
+test_that("a run to a tolerance may leave out n, and its stages are bounded", {
+  r <- qmc_integrate(function(x) x[, 1], 1, abs_tol = 1e-3, seed = 1)
+  expect_identical(r$stages$n[1], 1024)
+  expect_error(qmc_integrate(function(x) x[, 1], 1, seed = 1),
+               "`n` is missing: the points per replicate. \\(It may be left out for a run to a tolerance")
+  expect_error(qmc_integrate(function(x) x[, 1], 1, 10, sequence = "halton", abs_tol = 1e-12,
+                             growth = 1 + 1e-12, seed = 1),
+               "`growth` = 1.000000000001 would take more than 100 stages .* raise `growth` \\(1\\.1")
+  # The smallest growth it names is enough.
+  expect_warning(qmc_integrate(function(x) x[, 1], 1, 10, sequence = "halton", abs_tol = 1e-15,
+                               n_max = 2^12, growth = 1.07, replicates = 2, seed = 1),
+                 class = "lodiseq_tolerance_not_met")
+  # A relative tolerance on an integral of 0 says why it cannot be met.
+  expect_warning(qmc_integrate(function(x) x[, 1] - 0.5, 1, 16, rel_tol = 1e-3, n_max = 256, seed = 1),
+                 "The integral may be 0, or near it .* give `abs_tol` as well")
+})
+
+test_that("a future plan the user set is used unless a back-end is given", {
+  skip_on_cran()
+  skip_if_not_installed("future.apply")
+  skip_if(light)
+  sequential <- qmc_integrate(function(x) x[, 1], 1, 64, replicates = 4, seed = 1)
+  old_plan <- future::plan(future::multisession, workers = 2)
+  on.exit(future::plan(old_plan))
+  where <- function(x) cbind(x[, 1], Sys.getpid())
+  pids <- qmc_integrate(where, 1, 64, replicates = 4, seed = 1)$replicate_values[, 2]
+  expect_false(any(pids == Sys.getpid()))
+  pids <- qmc_integrate(where, 1, 64, replicates = 4, seed = 1, backend = "sequential")$replicate_values[, 2]
+  expect_true(all(pids == Sys.getpid()))
+  expect_identical(qmc_integrate(function(x) x[, 1], 1, 64, replicates = 4, seed = 1)$estimate,
+                   sequential$estimate)
+})
+
+# What a plot draws, from the device's display list: each call's routine
+# and arguments (titles, lines, text).
+drawn <- function(draw) {
+  grDevices::pdf(NULL)
+  on.exit(grDevices::dev.off())
+  grDevices::dev.control("enable")
+  draw()
+  lapply(grDevices::recordPlot()[[1]], function(entry) {
+    list(routine = entry[[2]][[1]]$name, args = entry[[2]][-1])
+  })
+}
+drawn_text <- function(calls) {
+  unlist(lapply(calls, function(call) {
+    if (call$routine %in% c("C_title", "C_mtext", "C_text")) Filter(is.character, call$args)
+  }))
+}
+
+test_that("plots take a title, show a run's tolerance and say what their slope is", {
+  genz <- function(x) exp(-rowSums((x - 0.5)^2))
+  t <- suppressWarnings(qmc_integrate(genz, 2, 2^4, abs_tol = 1e-6, n_max = 2^12, seed = 1))
+  calls <- drawn(function() plot(t, main = "My run"))
+  text <- drawn_text(calls)
+  expect_true("My run" %in% text)
+  expect_true(any(grepl("^half-width, slope -[0-9.]+ in log-log$", text)))
+  expect_true(any(grepl("^fit: slope -[0-9.]+$", text)) && "tolerance" %in% text)
+  lines_at <- unlist(lapply(calls, function(call) if (call$routine == "C_abline") call$args[[3]]))
+  expect_identical(lines_at, 1e-6)
+  expect_error(plot(t, main = 1), "`main` must be NULL or a title")
+  # A fixed run: no tolerance; its panels start at 16 points per replicate.
+  fixed <- qmc_integrate(genz, 2, 2^10, seed = 1)
+  text <- drawn_text(drawn(function() plot(fixed)))
+  expect_false("tolerance" %in% text)
+  expect_identical(min(lodiseq:::shown_convergence(fixed$convergence)$n), 16)
 })

@@ -20,7 +20,7 @@ test_that("qmc_integrate estimates with an honest error bar", {
   expect_equal(r$replicate_values, vapply(scrambles, function(g) mean(exp_product(qmc_draw(g, 1024))), 1),
                tolerance = 1e-15)
   expect_identical(qmc_integrate(exp_product, 5, 1024, replicates = 20, seed = 1), r)
-  expect_match(format(r)[1], "^Randomised QMC estimate: (1|0\\.99999\\d) \\(standard error")
+  expect_match(format(r)[1], "^Randomised QMC estimate: (1|0\\.99999\\d+|1\\.00000\\d+) \\(standard error")
   expect_output(print(summary(r)), "standard error")
   # Normal points, and randomised Halton points of any size.
   z <- qmc_integrate(function(z) z[, 1]^2 + z[, 2]^2, 2, 4096, replicates = 10, seed = 4, normal = TRUE)
@@ -154,4 +154,87 @@ test_that("a hand-edited result is refused by its methods with what is wrong", {
     expect_error(summary(bad), "^`object` is not a result of qmc_integrate")
   }
   expect_error(format(r, digits = 0), "`digits` must be a single whole number from 1 to 22")
+})
+
+test_that("finite values whose interval or covariance would be infinite are refused clearly", {
+  # Replicate means of one point each, +-1.7e308: the interval's ends, and
+  # the variance, go beyond the largest double.
+  huge <- function(x) ifelse(x[, 1] < 0.5, -1.7e308, 1.7e308)
+  expect_error(qmc_integrate(huge, 1, 1, seed = 1),
+               "^The (confidence interval|covariance of the estimates) cannot be represented as a double.*Scale `f` down")
+  two <- function(x) cbind(a = ifelse(x[, 1] < 0.5, -1e308, 1e308), b = ifelse(x[, 2] < 0.5, -1e308, 1e308))
+  expect_error(qmc_integrate(two, 2, 1, seed = 1),
+               "^The covariance of the estimates cannot be represented as a double")
+  # The box's volume times a mean beyond the largest double, in words of the user's.
+  expect_error(qmc_integrate(function(x) rep(1e300, nrow(x)), n = 64, seed = 1,
+                             measure = box_measure(c(0, 0), c(1e10, 1e10))),
+               "^The integral over the box cannot be represented as a double: a replicate's mean of `f`")
+  # What stays representable is still given.
+  r <- qmc_integrate(function(x) cbind(x[, 1] * 1e150, x[, 2]), 2, 64, seed = 1)
+  expect_true(all(is.finite(vcov(r))) && all(is.finite(confint(r))))
+})
+
+test_that("an integrand that returns no numbers is told so in words", {
+  returns <- list(list(NULL, "NULL"), list(new.env(), "an environment"),
+                  list(function() 1, "a function"), list(quote(a), "the symbol `a`"),
+                  list(quote(a + b), "an unevaluated call"), list(list(1, 2), "a list of length 2"),
+                  list("1", "\"1\""), list(1:3, "an integer vector of length 3"))
+  for (case in returns) {
+    value <- case[[1]]
+    expect_error(qmc_integrate(function(x) value, 2, 64, seed = 1),
+                 paste0("`f` must return one number per row of its points, or a matrix with a row ",
+                        "per point and a column per output; in replicate 1 it returned ", case[[2]],
+                        " for 64 rows."), fixed = TRUE)
+  }
+})
+
+test_that("printouts show the digits the standard error justifies", {
+  digits_of <- function(text) nchar(gsub("[^0-9]", "", sub("e.*", "", text)))
+  # 12345.928 +- about 1e-6: the estimate and the ends to 1e-7 at least.
+  f <- function(x) 12345.928 + (x[, 1] - 0.5) * 2e-3
+  r <- qmc_integrate(f, 1, 64, seed = 1)
+  expect_lt(r$std_error, 1e-5)
+  text <- format(r)
+  shown <- as.numeric(regmatches(text[1:2], gregexpr("[0-9]+\\.[0-9]+(e-?[0-9]+)?", text[1:2]))[[2]])
+  estimate <- as.numeric(sub("^Randomised QMC estimate: ([^ ]+) .*", "\\1", text[1]))
+  expect_lt(abs(estimate - r$estimate), r$std_error / 10)
+  expect_lt(max(abs(shown - r$conf_int)), r$std_error / 10)
+  # The lattice example that printed [1, 1].
+  g <- function(x) apply(1 + (x^2 - x + 1 / 6), 1, prod)
+  lattice <- qmc_integrate(g, 5, 2^12, sequence = "lattice", seed = 2)
+  ends <- regmatches(format(lattice)[2], gregexpr("[0-9.]+(e-?[0-9]+)?", format(lattice)[2]))[[1]][-1]
+  expect_false(identical(ends[1], ends[2]))
+  expect_lt(max(abs(as.numeric(ends) - lattice$conf_int)), lattice$std_error / 10)
+  # Each output with its own digits; a summary likewise; a plain estimate keeps six.
+  m <- qmc_integrate(function(x) cbind(wide = x[, 1], narrow = f(x)), 1, 64, seed = 1)
+  narrow <- strsplit(trimws(grep("^ +narrow", format(m), value = TRUE)), " +")[[1]]
+  expect_lt(max(abs(as.numeric(narrow[c(2, 4, 5)]) - c(m$estimate[[2]], m$conf_int[2, ]))),
+            m$std_error[[2]] / 10)
+  summary_text <- capture.output(print(summary(r)))
+  shown <- as.numeric(sub(".*estimate: +", "", grep("estimate:", summary_text, value = TRUE)))
+  expect_lt(abs(shown - r$estimate), r$std_error / 10)
+  expect_match(format(qmc_integrate(function(x) x[, 1], 1, 64, seed = 1))[1],
+               "^Randomised QMC estimate: 0\\.49999\\d+ ")
+  expect_output(print(r), "in 1 dimension, seed 1")
+})
+
+test_that("an argument of f named as a prefix of `dimension` is not taken for it silently", {
+  # R matches `d = 3` to `dimension`, and 2 and 1024 move to `n` and `...`.
+  expect_error(qmc_integrate(function(x, d) x[, 1] * d, 2, 1024, d = 3, seed = 1),
+               "`d =` was matched by R to `dimension`.*but `f` has an argument `d`")
+  expect_error(qmc_integrate(function(x, dim) x[, 1] * dim, 2, 1024, dim = 3, seed = 1),
+               "but `f` has an argument `dim`")
+  expect_error(qmc_replicate(function(x, d) x[, 1] * d, 2, 1024, d = 3, replicate = 1, seed = 1),
+               "`d =` was matched by R to `dimension`")
+  # Through a wrapper's `...`, too.
+  wrapper <- function(...) qmc_integrate(function(x, d) x[, 1] * d, 2, 1024, ...)
+  expect_error(wrapper(d = 3, seed = 1), "`d =` was matched by R to `dimension`")
+  # Spelled out, the argument reaches f.
+  r <- qmc_integrate(function(x, d) x[, 1] * d, dimension = 2, n = 1024, d = 3, seed = 1)
+  expect_lt(abs(r$estimate - 1.5), 1e-5)
+  # A shift that a later check shows is said with the error.
+  expect_error(qmc_integrate(function(x, ...) x[, 1], 5, 1000, d = 3, seed = 1),
+               "`n` must be a power of two.*R matched `d =` to `dimension`")
+  # The prefix meant as the dimension still works.
+  expect_identical(qmc_integrate(function(x) x[, 1], d = 4, n = 64, seed = 1)$settings$dimension, 4L)
 })

@@ -223,7 +223,13 @@ test_that("qmc_integrate on lattices: shifted replicates, tent, tolerances and b
   expect_error(qmc_integrate(smooth, 4, 2^21, sequence = "lattice"), "`n` must be")
   expect_error(qmc_integrate(smooth, 9126, 1024, sequence = "lattice"), "`dimension` must be")
   expect_error(qmc_integrate(smooth, 4, 1024, sequence = "lattice", scrambling = "owen"),
-               "`scrambling` must be \"random-shift\" for lattice points")
+               "`scrambling` must be \"random-shift\" \\(or \"random\"\\) for lattice points")
+  # The shift has one name in both places it is chosen.
+  expect_identical(qmc_integrate(smooth, 4, 256, sequence = "lattice", scrambling = "random",
+                                 seed = 1),
+                   qmc_integrate(smooth, 4, 256, sequence = "lattice", seed = 1))
+  expect_identical(qmc_draw(lattice_generator(3, "random-shift", seed = 2), 8),
+                   qmc_draw(lattice_generator(3, "random", seed = 2), 8))
   expect_error(qmc_integrate(smooth, 4, 1024, periodise = "tent"), "`periodise = \"tent\"` is for lattice points")
   expect_error(qmc_integrate(smooth, 4, 1024, sequence = "lattice", periodise = "x"), "`periodise` must be")
   expect_error(qmc_integrate(smooth, 4, 1024, sequence = "lattice", directions = "joe-kuo-2008"),

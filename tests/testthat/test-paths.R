@@ -54,3 +54,30 @@ test_that("constructions stay finite for any finite increasing times", {
     }
   }
 })
+
+test_that("the principal components of a covariance near the largest double are finite", {
+  # Its largest eigenvalue, 1.5e308 * 2, is beyond the largest double.
+  sigma <- matrix(c(1.5e308, 1.4e308, 1.4e308, 1.5e308), 2)
+  for (decomposition in c("pca", "cholesky")) {
+    a <- normal_measure(c(0, 0), sigma, decomposition)$factor
+    expect_true(all(is.finite(a)), info = decomposition)
+    expect_lt(max(abs(a %*% t(a) / 1e308 - sigma / 1e308)), 1e-13)
+  }
+  law <- normal_measure(c(0, 0), sigma)
+  r <- qmc_integrate(function(x) cbind(x[, 1] / 1e154, x[, 2] / 1e154), n = 64, measure = law,
+                     seed = 1)
+  expect_true(all(is.finite(r$estimate)))
+  # A singular one goes the same way through the Cholesky path's fallback.
+  expect_true(all(is.finite(normal_measure(c(0, 0), matrix(1.7e308, 2, 2), "cholesky")$factor)))
+})
+
+test_that("principal components beyond the size eigen() does in about a second are refused", {
+  expect_error(brownian_matrix((1:3000) / 3000, "pca"),
+               "`times` has 3000 dates; the principal-component construction takes at most 1024")
+  expect_error(brownian_measure((1:1025) / 1025), "takes at most 1024: its eigen-decomposition")
+  expect_error(normal_measure(numeric(1025), diag(1025)), "`sigma` has 1025 dimensions")
+  expect_identical(dim(brownian_matrix((1:3000) / 3000, "bridge")), c(3000L, 3000L))
+  skip_if(identical(Sys.getenv("LODISEQ_LIGHT"), "true"))
+  expect_identical(dim(brownian_matrix((1:1024) / 1024, "pca")), c(1024L, 1024L))
+  expect_identical(dim(normal_measure(numeric(1025), diag(1025), "cholesky")$factor), c(1025L, 1025L))
+})

@@ -89,7 +89,9 @@ tamperings <- list(
     directions_type = list("directions", as.double(1:90)),
     directions_length = list("directions", 1:60), directions_na = list("directions", c(NA, 2:90)),
     directions_range = list("directions", c(-1L, 2:90)), start_length = list("start", 1:2),
-    start_range = list("start", c(1L, 2L, 1073741824L)), missing = list("directions", NULL)),
+    start_range = list("start", c(1L, 2L, 1073741824L)), missing = list("directions", NULL),
+    # Replicates are numbered up to 10^6: no call makes a larger one.
+    replicate_beyond = list("replicate", 2147483647L), replicate_next = list("replicate", 1000001L)),
   halton = list(
     dimension = list("dimension", 0L), dimension_type = list("dimension", 3),
     dimension_wide = list("dimension", 105097566L), state_type = list("state", 1),
@@ -109,6 +111,17 @@ test_that("a tampered generator is refused, never passed to the library", {
       }
     }
   }
+})
+
+test_that("scrambles are made up to a bound, refused beyond it before any memory is taken", {
+  g <- sobol_generator(2, "owen", seed = 1)
+  expect_length(qmc_scrambles(g, 3), 3L)
+  expect_error(qmc_scrambles(g, 1e7), "`count` must be a single whole number from 1 to 100000 \\(at most")
+  expect_error(qmc_scrambles(g, 100001), "qmc_integrate\\(\\) and qmc_replicate\\(\\) make theirs one at a time")
+  # The last replicate a call makes is a generator that restores.
+  last <- .Call(lodiseq:::C_scramble, g, 1e6)
+  expect_identical(qmc_draw(unserialize(serialize(last, NULL)), 4), qmc_draw(qmc_clone(last), 4))
+  expect_error(.Call(lodiseq:::C_scramble, g, 1e6 + 1), "`replicate` must be a single whole number from 0 to 1000000")
 })
 
 test_that("a refused call changes nothing in the generator", {
