@@ -22,9 +22,17 @@
 #' increasing `times`: `f` gets one path per row, made by [brownian_matrix()]
 #' with the `construction` (as [qmc_brownian()] makes them), and the result
 #' is \eqn{E f(W)}. The construction does not change the law, but it changes
-#' the variance of the estimate a great deal: on an Asian option, PCA gives
-#' about 89,000 times less than plain Monte Carlo, the Brownian bridge 2,600,
-#' the forward construction 41.
+#' the variance of the estimate a great deal: on an arithmetic Asian call on
+#' 64 dates (the one of `vignette("rqmc")`), 30 replicates of \eqn{2^{14}}
+#' scrambled Sobol points have a variance below plain Monte Carlo's with as
+#' many points by a median factor of about 41,000 with PCA paths (22,600 to
+#' 86,800 over seeds 1 to 10), 2,100 with the Brownian bridge (1,600 to
+#' 3,200) and 46 with the forward construction (31 to 57).
+#'
+#' A measure holds what its constructor computed (a volume, a factor) and a
+#' seal over it: a measure edited by hand is refused where it is used, with
+#' what to do (make it anew). PCA factors take at most 1024 coordinates
+#' (see [brownian_matrix()]).
 #'
 #' @param lower,upper The corners of the box: finite, one number per
 #'   coordinate (a single number serves every coordinate only with the
