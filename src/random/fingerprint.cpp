@@ -18,16 +18,26 @@ void Fingerprint::absorb(std::uint64_t word) {
 }
 
 void Fingerprint::add(const unsigned char* bytes, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) {
+  length_ += count;
+  std::size_t i = 0;
+  const auto one_byte = [&] {
     // Bytes in little-endian order whatever the processor's.
-    pending_ |= static_cast<std::uint64_t>(bytes[i]) << (8 * pending_count_);
+    pending_ |= static_cast<std::uint64_t>(bytes[i++]) << (8 * pending_count_);
     if (++pending_count_ == 8) {
       absorb(pending_);
       pending_ = 0;
       pending_count_ = 0;
     }
+  };
+  while (i < count && pending_count_ != 0) one_byte();
+  // Whole words at once, assembled in the same order (one load on a
+  // little-endian processor).
+  for (; i + 8 <= count; i += 8) {
+    std::uint64_t word = 0;
+    for (int k = 0; k < 8; ++k) word |= static_cast<std::uint64_t>(bytes[i + k]) << (8 * k);
+    absorb(word);
   }
-  length_ += count;
+  while (i < count) one_byte();
 }
 
 void Fingerprint::value(std::uint64_t out[2]) const {
