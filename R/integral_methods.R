@@ -200,9 +200,7 @@ plot.lodiseq_integral <- function(x, outputs = NULL, main = NULL, ...) {
     if (sum(positive) >= 2) {
       n <- rows$n[positive]
       width <- half_width[positive]
-      # Widths at the rounding level of the estimate say nothing of the rate:
-      # they are drawn, hollow, but not fitted.
-      fitted <- width > 1e-13 * abs(rows$estimate[positive])
+      fitted <- rate_points(width, rows$estimate[positive])
       slope <- NA
       target <- if (!is.null(tolerance)) {
         max(x$settings$abs_tol, x$settings$rel_tol * abs(table$estimate[i]))
@@ -235,6 +233,18 @@ plot.lodiseq_integral <- function(x, outputs = NULL, main = NULL, ...) {
   }
   if (!is.null(main)) graphics::mtext(main, outer = TRUE, font = 2, line = 0.5)
   invisible(x)
+}
+
+# The widths a slope is fitted to: not those at the rounding level of the
+# estimate, nor those of a floor the widths stay at to the end (after the
+# first that reaches it), which say nothing of the rate; they are drawn
+# hollow.
+rate_points <- function(width, estimate) {
+  floor <- min(width)
+  at_floor <- width <= 1.05 * floor & seq_along(width) >= which(width <= 1.05 * floor)[1]
+  last_above <- max(c(0, which(!at_floor)))
+  plateau <- seq_along(width) > last_above + 1
+  width > 1e-13 * abs(estimate) & !plateau
 }
 
 # The convergence a plot shows: from 16 points on (the intervals of the

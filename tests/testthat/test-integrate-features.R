@@ -306,3 +306,14 @@ test_that("plots take a title, show a run's tolerance and say what their slope i
   expect_false("tolerance" %in% text)
   expect_identical(min(lodiseq:::shown_convergence(fixed$convergence)$n), 16)
 })
+
+test_that("a plot's slope is fitted to the rate, not to a floor the widths stay at", {
+  rate_points <- lodiseq:::rate_points
+  # Falling, then flat at 4.7e-11 for three doublings: the first at the
+  # floor is fitted, the rest not.
+  width <- c(2.5e-3, 9.1e-4, 4.3e-4, 1.3e-4, 4.1e-6, 1.3e-7, 1.3e-7, 4.74e-11, 4.74e-11, 4.74e-11)
+  expect_identical(rate_points(width, rep(0.5, 10)), c(rep(TRUE, 8), FALSE, FALSE))
+  # Widths that keep falling are all fitted; those at the rounding level not.
+  expect_true(all(rate_points(2^-(1:10), rep(1, 10))))
+  expect_identical(rate_points(c(1e-3, 1e-8, 1e-14, 1e-15), rep(1, 4)), c(TRUE, TRUE, FALSE, FALSE))
+})
