@@ -18,8 +18,13 @@ slurm_template()
 \arguments{
 \item{workers}{The number of jobs, or \code{NULL}.}
 
-\item{resources}{Resources for the template: \code{ncpus}, \code{walltime}
-(seconds), \code{memory} (megabytes per CPU), \code{partition}.}
+\item{resources}{Resources for the template, a named list, each optional:
+\code{ncpus}, a whole number of CPUs for the job (1 if not given);
+\code{walltime}, a positive number of seconds, rounded up to whole minutes,
+as Slurm counts them; \code{memory}, a whole number of megabytes per CPU;
+\code{partition}, a partition's name (letters, digits, \verb{_}, \code{.} and \code{-}), or
+several separated by commas. Others, batchtools' own such as
+\code{chunks.as.arrayjobs} or a custom template's, are passed on unread.}
 
 \item{scheduler.latency, fs.latency}{Seconds, as
 \code{\link[batchtools:makeClusterFunctionsSlurm]{batchtools::makeClusterFunctionsSlurm()}} takes them.}
@@ -58,6 +63,19 @@ the session (batchtools lists the jobs with \verb{squeue --user=$USER};
 every replicate depends only on the seed and its number, and \code{f} must be
 deterministic. Progress comes as each job's result is collected, one
 update per finished job (in a script, with \code{options(progressr.enable = TRUE)}).
+
+The template writes every value quoted for where it goes: the job's name
+and log file into the \verb{#SBATCH} lines as sbatch reads them (with \verb{\%}
+written so that sbatch's file-name patterns leave the path as it is), the
+library paths and the job's file as words for the shell, and the job's
+file reaches R as an argument, never inside R code. A working directory
+or registry folder may hold spaces, quotes, \verb{$(...)}, \verb{\%} or \verb{#}. What an
+\verb{#SBATCH} line cannot carry, a newline or another control character in
+the registry folder's path or the job's name, stops the submission with
+an error saying so; so does a library path holding \code{:}, which \code{R_LIBS}
+cannot carry. The template checks the resources too, as \code{plan_slurm()}
+does, for batchtools users who give them to \code{\link[batchtools:submitJobs]{batchtools::submitJobs()}}
+themselves.
 }
 \examples{
 slurm_template()
