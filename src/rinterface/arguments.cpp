@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "net/randomisations.h"
+
 namespace lodiseq {
 namespace rinterface {
 
 namespace {
-
-constexpr const char* SCRAMBLING_NAMES[] = {"none", "owen", "faure-tezuka", "owen-faure-tezuka"};
 
 SEXP quoted(SEXP x) {
   return (TYPEOF(x) == SYMSXP || TYPEOF(x) == LANGSXP) ? Rf_lang2(R_QuoteSymbol, x) : x;
@@ -96,18 +96,27 @@ int dimension_argument(SEXP x, int largest, const char* why) {
 }
 
 int scrambling_argument(SEXP x) {
-  const int named = named_choice(x, SCRAMBLING_NAMES, 4);
-  if (named >= 0) return named;
+  // The names and codes of the randomisations' table, whose rows they are.
+  if (TYPEOF(x) == STRSXP && XLENGTH(x) == 1 && STRING_ELT(x, 0) != NA_STRING) {
+    const char* name = CHAR(STRING_ELT(x, 0));
+    for (int code = 0; code < NET_RANDOMISATIONS; ++code) {
+      if (std::strcmp(name, NET_RANDOMISATION[code].name) == 0) return code;
+    }
+  }
   if (is_plain_number(x)) {
     const double code = number_of(x);
-    if (code >= 0 && code <= 3 && code == std::floor(code)) return static_cast<int>(code);
+    if (code >= 0 && code < NET_RANDOMISATIONS && code == std::floor(code)) return static_cast<int>(code);
   }
-  argument_error("scrambling", x,
-                 "one of \"none\", \"owen\", \"faure-tezuka\", \"owen-faure-tezuka\" or a code 0 "
-                 "to 3");
+  char allowed[256];
+  int used = std::snprintf(allowed, sizeof allowed, "one of ");
+  for (int code = 0; code < NET_RANDOMISATIONS; ++code) {
+    used += std::snprintf(allowed + used, sizeof allowed - used, "\"%s\", ", NET_RANDOMISATION[code].name);
+  }
+  std::snprintf(allowed + used, sizeof allowed - used, "or a code 0 to %d", NET_RANDOMISATIONS - 1);
+  argument_error("scrambling", x, allowed);
 }
 
-const char* scrambling_name(int mode) { return SCRAMBLING_NAMES[mode]; }
+const char* scrambling_name(int mode) { return NET_RANDOMISATION[mode].name; }
 
 int choice_argument(SEXP x, const char* name, const char* const names[], int count,
                     const char* allowed) {

@@ -35,8 +35,8 @@ double whole_argument(SEXP x, const char* name, double lower, double upper,
 
 int dimension_argument(SEXP x, int largest, const char* why = nullptr);
 
-// The scrambling mode: a name ("none", "owen", "faure-tezuka",
-// "owen-faure-tezuka") or its code 0 to 3.
+// A Sobol randomisation: a name of the randomisations' table
+// (net/randomisations.h) or its code.
 int scrambling_argument(SEXP x);
 const char* scrambling_name(int mode);
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "net/digital_net.h"
 #include "random/keyed_stream.h"
 #include "random/seeds.h"
 #include "rinterface/arguments.h"
@@ -174,7 +175,9 @@ SEXP draw_call(SEXP generator, SEXP n, SEXP normal) {
 
 SEXP skip_call(SEXP generator, SEXP n) {
   const GeneratorKind& kind = kind_of(generator);
-  const int count = count_argument(n, INT_MAX, "n");
+  // A skip goes as far as any sequence is long, 2^53 points.
+  const std::int64_t count = static_cast<std::int64_t>(
+      whole_argument(n, "n", 0, static_cast<double>(NET_POINTS)));
   const Reading g = kind.read(generator, "generator");
   check_points_left(count, g.position.left());
   replace_field(generator, "state", PROTECT(kind.state_of(g.position.next + count)));

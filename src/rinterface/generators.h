@@ -138,7 +138,7 @@ SEXP draw_protocol(SEXP generator, int n, SEXP into, Read read, SEXP (*state_of)
   check_points_left(n, position.left());
   SEXP points = PROTECT(points_into(n, g.d, into));
   SEXP state = PROTECT(state_of(position.next + n));
-  fill(g, REAL(points), n > 0 ? static_cast<int>(position.next) : 0);
+  fill(g, REAL(points), n > 0 ? position.next : std::int64_t{0});
   check_unchanged(g.reading.fields);
   replace_field(generator, "state", state);
   UNPROTECT(3);

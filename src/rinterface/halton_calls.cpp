@@ -67,8 +67,8 @@ SEXP draw(SEXP generator, int n, bool normal, SEXP into) {
   const auto warn = [&](const Halton& g) {
     warn_if_infinite_normal(g.mode != 0, normal, n, g.reading.position.next);
   };
-  const auto fill_points = [&](const Halton& g, double* out, int first) {
-    fill(out, n, g.d, first, g.mode, g.scramble.key, normal);
+  const auto fill_points = [&](const Halton& g, double* out, std::int64_t first) {
+    fill(out, n, g.d, static_cast<int>(first), g.mode, g.scramble.key, normal);
   };
   return draw_protocol(generator, n, into, read, state_of, warn, fill_points);
 }

@@ -95,8 +95,8 @@ SEXP draw(SEXP generator, int n, bool normal, SEXP into) {
     warn_if_unbalanced_lattice(g.shifted, n, g.index);
     warn_if_infinite(g.shifted, g.tent, normal, n, g.index);
   };
-  const auto fill_points = [&](const Lattice& g, double* out, int first) {
-    fill(out, n, first, g.d, g.shifted, g.tent, g.scramble.key, normal);
+  const auto fill_points = [&](const Lattice& g, double* out, std::int64_t first) {
+    fill(out, n, static_cast<int>(first), g.d, g.shifted, g.tent, g.scramble.key, normal);
   };
   return draw_protocol(generator, n, into, read, state_of, warn, fill_points);
 }

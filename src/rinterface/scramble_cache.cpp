@@ -1,65 +1,77 @@
 #include "rinterface/scramble_cache.h"
 
-#include "sobol/keyed_start.h"
-#include "sobol/sobol_state.h"
+#include "net/randomisations.h"
 
 namespace lodiseq {
 namespace rinterface {
 
 namespace {
 
-struct Cache {
+// Sequences kept: a few, so that generators drawn from in turn (two
+// streams of one simulation, a scramble and its seed's generator) do not
+// rebuild theirs at every draw.
+constexpr int SLOTS = 4;
+
+struct Slot {
   SEXP vector = nullptr;  // preserved from R's garbage collector
   bool valid = false;
-  int d = 0, mode = 0;
+  int d = 0, code = 0;
   DirectionSet set = DirectionSet::JOE_KUO_2003;
   std::uint64_t key = 0;
   unsigned generation = 0;
+  unsigned long long used = 0;  // when last asked for
+  DigitalNet net{};
 };
-Cache cache;
+Slot slots[SLOTS];
+unsigned long long uses = 0;
 
-// Per coordinate: 30 direction integers, the start and the low digits.
-constexpr R_xlen_t PER_COORDINATE = MAX_BITS + 2;
-
-CachedScramble parts(int d) {
-  const int* integers = INTEGER(cache.vector);
-  const R_xlen_t n = d;
-  return CachedScramble{cache.vector, integers, integers + n * MAX_BITS,
-                        integers + n * (MAX_BITS + 1), cache.generation};
-}
+// Per coordinate: its columns, its start and two nested keys.
+constexpr R_xlen_t PER_COORDINATE = NET_COLUMNS + 3;
 
 }  // namespace
 
-CachedScramble cached_scramble(int d, int mode, std::uint64_t key, DirectionSet set) {
-  const bool hit = cache.valid && cache.d == d && cache.mode == mode && cache.set == set &&
-                   cache.key == key;
-  if (!hit) {
-    cache.valid = false;
-    ++cache.generation;
-    const R_xlen_t needed = static_cast<R_xlen_t>(d) * PER_COORDINATE;
-    if (cache.vector == nullptr || XLENGTH(cache.vector) < needed) {
-      // A larger vector replaces the old one, which stays valid for any
-      // caller that still holds it.
-      SEXP larger = PROTECT(Rf_allocVector(INTSXP, needed));
-      R_PreserveObject(larger);
-      if (cache.vector != nullptr) R_ReleaseObject(cache.vector);
-      cache.vector = larger;
-      UNPROTECT(1);
+CachedNet cached_net(int d, int code, std::uint64_t key, DirectionSet set) {
+  ++uses;
+  for (int s = 0; s < SLOTS; ++s) {
+    Slot& slot = slots[s];
+    if (slot.valid && slot.d == d && slot.code == code && slot.set == set && slot.key == key) {
+      slot.used = uses;
+      return CachedNet{slot.vector, slot.net, s, slot.generation};
     }
-    const CachedScramble built = parts(d);
-    start_sobol_keyed(d, d, const_cast<int*>(built.directions), const_cast<int*>(built.start),
-                      const_cast<int*>(built.low), mode, key, set);
-    cache.d = d;
-    cache.mode = mode;
-    cache.set = set;
-    cache.key = key;
-    cache.valid = true;
   }
-  return parts(d);
+  int chosen = 0;
+  for (int s = 1; s < SLOTS; ++s) {
+    if (slots[s].used < slots[chosen].used) chosen = s;
+  }
+  Slot& slot = slots[chosen];
+  slot.valid = false;
+  ++slot.generation;
+  const R_xlen_t needed = static_cast<R_xlen_t>(d) * PER_COORDINATE;
+  if (slot.vector == nullptr || XLENGTH(slot.vector) < needed) {
+    // A larger vector replaces the old one, which stays valid for any
+    // caller that still holds it.
+    SEXP larger = PROTECT(Rf_allocVector(REALSXP, needed));
+    R_PreserveObject(larger);
+    if (slot.vector != nullptr) R_ReleaseObject(slot.vector);
+    slot.vector = larger;
+    UNPROTECT(1);
+  }
+  // The words live in the vector's storage, read only as words.
+  std::uint64_t* words = reinterpret_cast<std::uint64_t*>(REAL(slot.vector));
+  const std::int64_t n = d;
+  slot.net = build_net(d, code, key, set, words, words + n * NET_COLUMNS, words + n * (NET_COLUMNS + 1));
+  slot.d = d;
+  slot.code = code;
+  slot.set = set;
+  slot.key = key;
+  slot.used = uses;
+  slot.valid = true;
+  return CachedNet{slot.vector, slot.net, chosen, slot.generation};
 }
 
-bool still_cached(const CachedScramble& scramble) {
-  return cache.valid && cache.generation == scramble.generation && cache.vector == scramble.vector;
+bool still_cached(const CachedNet& cached) {
+  const Slot& slot = slots[cached.slot];
+  return slot.valid && slot.generation == cached.generation && slot.vector == cached.vector;
 }
 
 }  // namespace rinterface

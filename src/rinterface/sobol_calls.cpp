@@ -1,14 +1,18 @@
-// Sobol generators in the R functions. Fields: dimension, scrambling (0 to
-// 3), seed (as given, or NA), key (the seed's 64 bits) and replicate (which
-// scramble of that seed; see generators.h), direction_set (the
-// DirectionSet), directions (dimension x 30 direction integers,
-// column-major), start (the integers of the point at index 0) and low (the
-// low digits of a scrambled sequence's coordinates, NULL when unscrambled),
-// these three NULL for a generator made by qmc_scrambles() (its draws
-// build them in the scramble cache), and state (the index of the next
-// point, 0 to 2^30).
+// Sobol generators in the R functions, on the digital-net engine. Fields:
+// dimension, scrambling (a code of the randomisations' table,
+// net/randomisations.h), seed (as given, or NA), key (the seed's 64 bits)
+// and replicate (which scramble of that seed; see generators.h),
+// direction_set (the DirectionSet), state (the index of the next point, a
+// whole number up to the sequence's length, 2^53 or 2^30 for the 30-digit
+// scrambles), and directions, start and low: NULL, the sequence being
+// built from the rest when it is drawn from (rinterface/scramble_cache.h).
+// A generator saved by version 3.0.0 holds its 30-digit integers there and
+// an integer state: it is read as it was made, and continues identically
+// from the same build.
 #include <cstdio>
 
+#include "net/fill.h"
+#include "net/randomisations.h"
 #include "random/keyed_stream.h"
 #include "random/seeds.h"
 #include "rinterface/arguments.h"
@@ -17,8 +21,6 @@
 #include "rinterface/matrix.h"
 #include "rinterface/scramble_cache.h"
 #include "rinterface/seeds.h"
-#include "sobol/fill.h"
-#include "sobol/keyed_start.h"
 #include "sobol/nets.h"
 #include "sobol/sobol_state.h"
 
@@ -34,14 +36,16 @@ const char* const FIELD_NAMES[FIELDS] = {"dimension", "scrambling",    "seed",  
                                          "replicate", "direction_set", "directions", "start",
                                          "low",       "state"};
 
+// Version 3.0.0's low digits of a scrambled coordinate: 23 of them.
+constexpr int LOW_DIGITS_3_0 = 23;
+
 struct Sobol {
   Reading reading;
   int d;
   int mode;
   DirectionSet set;
   Scramble scramble;
-  int index;   // of the next point
-  bool built;  // directions, start (and low) are there
+  std::int64_t index;  // of the next point
 };
 
 // Every value in [0, 2^30): no bit at or above bit 30 (NA has bit 31).
@@ -53,14 +57,30 @@ bool all_digits(SEXP x, R_xlen_t count) {
   return (high >> MAX_BITS) == 0;
 }
 
-// The low digits of scrambled coordinates: odd, below 2^23.
+// The low digits of version 3.0.0's scrambled coordinates: odd, below 2^23.
 bool all_odd_low_digits(SEXP x, R_xlen_t count) {
   if (!is_plain_integers(x, count)) return false;
   const int* values = INTEGER(x);
   for (R_xlen_t i = 0; i < count; ++i) {
-    if (values[i] < 1 || values[i] >= (1 << LOW_BITS) || (values[i] & 1) == 0) return false;
+    if (values[i] < 1 || values[i] >= (1 << LOW_DIGITS_3_0) || (values[i] & 1) == 0) return false;
   }
   return true;
+}
+
+// The state: the next index, a whole number from 0 to the sequence's
+// length (an integer in generators of version 3.0.0, a double since).
+std::int64_t index_field(const Snapshot& f, std::int64_t points) {
+  SEXP x = f[STATE];
+  double value = NA_REAL;
+  if (is_plain_integers(x, 1) && INTEGER(x)[0] != NA_INTEGER) value = INTEGER(x)[0];
+  if (is_plain_doubles(x, 1)) value = REAL(x)[0];
+  if (!(value >= 0 && value <= static_cast<double>(points) && value == std::floor(value))) {
+    char what[128];
+    std::snprintf(what, sizeof what, "its state must be one whole number from 0 to %lld",
+                  static_cast<long long>(points));
+    damaged(f.argument, what);
+  }
+  return static_cast<std::int64_t>(value);
 }
 
 Sobol read_sobol(SEXP generator, const char* argument = "generator") {
@@ -69,76 +89,73 @@ Sobol read_sobol(SEXP generator, const char* argument = "generator") {
   const Snapshot& f = g.reading.fields;
   g.set = static_cast<DirectionSet>(integer_field(f, DIRECTION_SET, 0, DIRECTION_SETS - 1));
   g.d = integer_field(f, DIMENSION, 1, max_dimension(g.set));
-  g.mode = integer_field(f, SCRAMBLING, 0, 3);
-  g.scramble = read_scramble(f, SEED, KEY, REPLICATE, g.mode != 0);
+  g.mode = integer_field(f, SCRAMBLING, 0, NET_RANDOMISATIONS - 1);
+  const NetRandomisation& row = NET_RANDOMISATION[g.mode];
+  g.scramble = read_scramble(f, SEED, KEY, REPLICATE, row.scrambled);
   const R_xlen_t d = g.d;
-  g.built = !Rf_isNull(f[DIRECTIONS]) || !Rf_isNull(f[START]) || !Rf_isNull(f[LOW]);
-  if (g.built && !all_digits(f[DIRECTIONS], d * MAX_BITS)) {
-    damaged(argument, "its directions must be dimension x 30 integers in [0, 2^30)");
+  // Version 3.0.0's integers, where a generator saved by it holds them:
+  // they are what its own build gives, which a draw builds again.
+  const bool held = !Rf_isNull(f[DIRECTIONS]) || !Rf_isNull(f[START]) || !Rf_isNull(f[LOW]);
+  if (held) {
+    if (g.mode > 3) damaged(argument, "its directions, start and low must be NULL");
+    if (!all_digits(f[DIRECTIONS], d * MAX_BITS)) {
+      damaged(argument, "its directions must be NULL, or dimension x 30 integers in [0, 2^30)");
+    }
+    if (!all_digits(f[START], d)) {
+      damaged(argument, "its start must be NULL, or dimension integers in [0, 2^30)");
+    }
+    if (!(g.mode == 0 ? Rf_isNull(f[LOW]) : all_odd_low_digits(f[LOW], d))) {
+      damaged(argument, "its low must be NULL when it is not scrambled, dimension odd integers "
+                        "below 2^23 when it is");
+    }
   }
-  if (g.built && !all_digits(f[START], d)) {
-    damaged(argument, "its start must be dimension integers in [0, 2^30)");
-  }
-  if (g.built && !(g.mode == 0 ? Rf_isNull(f[LOW]) : all_odd_low_digits(f[LOW], d))) {
-    damaged(argument, "its low must be NULL when it is not scrambled, dimension odd integers below "
-                      "2^23 when it is");
-  }
-  g.index = integer_field(f, STATE, 0, SOBOL_POINTS);
-  g.reading.position = Position{g.index, SOBOL_POINTS};
-  g.reading.scrambled = g.mode != 0;
+  const std::int64_t points = std::int64_t{1} << row.columns;
+  g.index = index_field(f, points);
+  g.reading.position = Position{g.index, points};
+  g.reading.scrambled = row.scrambled;
   g.reading.replicate = g.scramble.replicate;
   return g;
 }
 
 Reading read(SEXP generator, const char* argument) { return read_sobol(generator, argument).reading; }
 
-SEXP state_of(std::int64_t next) { return Rf_ScalarInteger(static_cast<int>(next)); }
+SEXP state_of(std::int64_t next) { return Rf_ScalarReal(static_cast<double>(next)); }
 
-// Direction integers, the integers of the point at index 0 and the low
-// digits of a sequence, scrambled from its key.
-void build_sobol(int d, int mode, std::uint64_t key, DirectionSet set, int* directions, int* start,
-                 int* low) {
-  start_sobol_keyed(d, d, directions, start, low, mode, key, set);
-}
-
-void warn_if_unbalanced_net(int mode, int n, int first) {
+void warn_if_unbalanced_net(int mode, std::int64_t n, std::int64_t first) {
   if (mode != 0) {
     warn_if_unbalanced(n, first, "Scrambled Sobol points form nets", "'Getting nets' in ?sobol_generator");
   }
+}
+
+std::uint64_t key_of(int mode, double seed, int replicate) {
+  return NET_RANDOMISATION[mode].scrambled
+             ? scramble_key(seed_bits(seed), static_cast<std::uint64_t>(replicate))
+             : 0;
+}
+
+// The n points from index `first` of the sequence (d, mode, key, set) into
+// out, from its build in the cache; a build replaced meanwhile (by R code
+// that ran at a check for an interrupt) discards the draw.
+void fill_from_cache(double* out, int n, std::int64_t first, int d, int mode, std::uint64_t key,
+                     DirectionSet set, bool normal) {
+  const CachedNet cached = cached_net(d, mode, key, set);
+  PROTECT(cached.vector);
+  fill_net(out, n, first, cached.net, normal, check_interrupt);
+  if (!still_cached(cached)) {
+    fail("The sequence of `generator` was rebuilt while it was drawn from (by code that ran "
+         "meanwhile); the draw is discarded and the generator left as it was.");
+  }
+  UNPROTECT(1);
 }
 
 SEXP draw(SEXP generator, int n, bool normal, SEXP into) {
   const auto read = [](SEXP x) { return read_sobol(x); };
   const auto warn = [&](const Sobol& g) {
     warn_if_unbalanced_net(g.mode, n, g.index);
-    warn_if_infinite_normal(g.mode != 0, normal, n, g.index);
+    warn_if_infinite_normal(g.reading.scrambled, normal, n, g.index);
   };
-  const auto fill = [&](const Sobol& g, double* out, int first) {
-    const Snapshot& f = g.reading.fields;
-    // A generator made by qmc_scrambles() has its scrambled integers built
-    // when it is drawn from, in the cache, not in the generator.
-    SobolIntegers integers{g.d, nullptr, nullptr, nullptr};
-    CachedScramble scramble{};
-    if (g.built) {
-      integers.directions = INTEGER(f[DIRECTIONS]);
-      integers.start = INTEGER(f[START]);
-      integers.low = g.mode == 0 ? nullptr : INTEGER(f[LOW]);
-    } else {
-      scramble = cached_scramble(g.d, g.mode, g.scramble.key, g.set);
-      PROTECT(scramble.vector);
-      integers.directions = scramble.directions;
-      integers.start = scramble.start;
-      integers.low = g.mode == 0 ? nullptr : scramble.low;
-    }
-    int* running = reinterpret_cast<int*>(R_alloc(g.d, sizeof(int)));
-    fill_sobol(out, n, first, integers, normal, running, check_interrupt);
-    if (!g.built) {
-      if (!still_cached(scramble)) {
-        fail("The scramble of `generator` was rebuilt while it was drawn from (by code that ran "
-             "meanwhile); the draw is discarded and the generator left as it was.");
-      }
-      UNPROTECT(1);
-    }
+  const auto fill = [&](const Sobol& g, double* out, std::int64_t first) {
+    fill_from_cache(out, n, first, g.d, g.mode, g.scramble.key, g.set, normal);
   };
   return draw_protocol(generator, n, into, read, state_of, warn, fill);
 }
@@ -150,32 +167,29 @@ SEXP info(SEXP generator, const char* argument) {
                                       "position",  "left",       "directions", "key"};
   const SEXP values[] = {f[DIMENSION],
                          PROTECT(Rf_mkString(scrambling_name(g.mode))),
-                         PROTECT(Rf_ScalarReal(g.mode == 0 ? NA_REAL : g.scramble.seed)),
+                         PROTECT(Rf_ScalarReal(g.reading.scrambled ? g.scramble.seed : NA_REAL)),
                          f[REPLICATE],
-                         PROTECT(Rf_ScalarReal(g.index + 1.0)),
+                         PROTECT(Rf_ScalarReal(static_cast<double>(g.index) + 1.0)),
                          PROTECT(Rf_ScalarReal(static_cast<double>(g.reading.position.left()))),
                          PROTECT(Rf_mkString(direction_set_name(g.set))),
-                         PROTECT(key_text(g.mode != 0, g.scramble.key))};
+                         PROTECT(key_text(g.reading.scrambled, g.scramble.key))};
   SEXP list = named_list(8, names, values);
   UNPROTECT(7);
   return list;
 }
 
-// A Sobol generator at index 0 (seed and key protected by the caller, the
-// integers too), unprotected. With no integers (R_NilValue), its scrambled
-// integers are built when it is drawn from, so that many of them cost
-// memory only as they are used.
-SEXP new_sobol(int d, int mode, SEXP seed, SEXP key, int replicate, DirectionSet set,
-               SEXP directions, SEXP start, SEXP low) {
+// A Sobol generator at index 0 (seed and key protected by the caller),
+// unprotected.
+SEXP new_sobol(int d, int mode, SEXP seed, SEXP key, int replicate, DirectionSet set) {
   const SEXP values[FIELDS] = {PROTECT(Rf_ScalarInteger(d)),
                                PROTECT(Rf_ScalarInteger(mode)),
                                seed,
                                key,
                                PROTECT(Rf_ScalarInteger(replicate)),
                                PROTECT(Rf_ScalarInteger(static_cast<int>(set))),
-                               directions,
-                               start,
-                               low,
+                               R_NilValue,
+                               R_NilValue,
+                               R_NilValue,
                                PROTECT(state_of(0))};
   SEXP generator = new_generator(SOBOL.r_class, FIELD_NAMES, values, FIELDS);
   UNPROTECT(5);
@@ -185,7 +199,7 @@ SEXP new_sobol(int d, int mode, SEXP seed, SEXP key, int replicate, DirectionSet
 SEXP scramble(SEXP generator, int r) {
   const Sobol g = read_sobol(generator);
   const Snapshot& f = g.reading.fields;
-  SEXP result = new_sobol(g.d, g.mode, f[SEED], f[KEY], r, g.set, R_NilValue, R_NilValue, R_NilValue);
+  SEXP result = new_sobol(g.d, g.mode, f[SEED], f[KEY], r, g.set);
   UNPROTECT(1);
   return result;
 }
@@ -201,14 +215,8 @@ SEXP sobol_generator_call(SEXP dimension, SEXP scrambling, SEXP seed, SEXP direc
   const int mode = scrambling_argument(scrambling);
   double given = seed_argument(seed, mode);
   if (ISNAN(given) && mode != 0) given = drawn_seed();
-  SEXP directions = PROTECT(Rf_allocVector(INTSXP, static_cast<R_xlen_t>(d) * MAX_BITS));
-  SEXP start = PROTECT(Rf_allocVector(INTSXP, d));
-  SEXP low = PROTECT(mode == 0 ? R_NilValue : Rf_allocVector(INTSXP, d));
-  build_sobol(d, mode, mode == 0 ? 0 : scramble_key(seed_bits(given), 0), set, INTEGER(directions),
-              INTEGER(start), mode == 0 ? nullptr : INTEGER(low));
-  SEXP generator = new_sobol(d, mode, PROTECT(Rf_ScalarReal(given)), PROTECT(key_field(given)), 0,
-                             set, directions, start, low);
-  UNPROTECT(5);
+  SEXP generator = new_sobol(d, mode, PROTECT(Rf_ScalarReal(given)), PROTECT(key_field(given)), 0, set);
+  UNPROTECT(2);
   return generator;
 }
 
@@ -218,26 +226,48 @@ SEXP sobol_points_call(SEXP n, SEXP dimension, SEXP scrambling, SEXP seed, SEXP 
   const int d = sobol_dimension_argument(dimension, set);
   const int mode = scrambling_argument(scrambling);
   double given = seed_argument(seed, mode);
-  const int count = count_argument(n, SOBOL_POINTS, "n");
+  const std::int64_t points = std::int64_t{1} << NET_RANDOMISATION[mode].columns;
+  const int count = count_argument(n, points < INT_MAX ? static_cast<double>(points) : INT_MAX, "n");
   const bool transform = flag_argument(normal, "normal");
   warn_if_unbalanced_net(mode, count, 0);
   warn_if_infinite_normal(mode != 0, transform, count, 0);
-  SEXP points = PROTECT(new_points(count, d));
+  SEXP out = PROTECT(new_points(count, d));
   if (ISNAN(given) && mode != 0) given = drawn_seed();
-  int* directions = reinterpret_cast<int*>(R_alloc(static_cast<std::size_t>(d) * MAX_BITS, sizeof(int)));
-  int* start = reinterpret_cast<int*>(R_alloc(d, sizeof(int)));
-  int* low = mode == 0 ? nullptr : reinterpret_cast<int*>(R_alloc(d, sizeof(int)));
-  int* running = reinterpret_cast<int*>(R_alloc(d, sizeof(int)));
-  build_sobol(d, mode, mode == 0 ? 0 : scramble_key(seed_bits(given), 0), set, directions, start, low);
-  fill_sobol(REAL(points), count, 0, SobolIntegers{d, directions, start, low}, transform, running,
-             check_interrupt);
+  if (count > 0) fill_from_cache(REAL(out), count, 0, d, mode, key_of(mode, given, 0), set, transform);
   UNPROTECT(1);
-  return points;
+  return out;
+}
+
+SEXP sobol_net_call(SEXP generator) {
+  const GeneratorKind& kind = kind_of(generator);
+  if (&kind != &SOBOL) fail("`generator` must be a Sobol generator.");
+  const Sobol g = read_sobol(generator);
+  const CachedNet cached = cached_net(g.d, g.mode, g.scramble.key, g.set);
+  PROTECT(cached.vector);
+  // Each 64-digit word in three parts of 21, 21 and 22 bits, which R's
+  // integers hold (and its bitwXor() combines) without reaching NA.
+  const auto parts = [](std::uint64_t w, int* out, R_xlen_t stride) {
+    out[0] = static_cast<int>(w >> 43);
+    out[stride] = static_cast<int>(w >> 22 & 0x1FFFFF);
+    out[2 * stride] = static_cast<int>(w & 0x3FFFFF);
+  };
+  const R_xlen_t words = static_cast<R_xlen_t>(g.d) * NET_COLUMNS;
+  SEXP columns = PROTECT(Rf_allocMatrix(INTSXP, static_cast<int>(words), 3));
+  SEXP start = PROTECT(Rf_allocMatrix(INTSXP, g.d, 3));
+  for (R_xlen_t i = 0; i < words; ++i) parts(cached.net.matrix[i], INTEGER(columns) + i, words);
+  for (int j = 0; j < g.d; ++j) parts(cached.net.start[j], INTEGER(start) + j, g.d);
+  static const char* const names[] = {"columns", "start", "index_bits", "exact", "nested"};
+  const SEXP values[] = {columns, start, PROTECT(Rf_ScalarInteger(cached.net.columns)),
+                         PROTECT(Rf_ScalarLogical(cached.net.output == NetOutput::EXACT)),
+                         PROTECT(Rf_ScalarLogical(cached.net.nested != nullptr))};
+  SEXP list = named_list(5, names, values);
+  UNPROTECT(7);
+  return list;
 }
 
 SEXP net_block_call(SEXP n, SEXP first) {
-  const double count = whole_argument(n, "n", 0, SOBOL_POINTS);
-  const double from = whole_argument(first, "first", 0, SOBOL_POINTS);
+  const double count = whole_argument(n, "n", 0, static_cast<double>(NET_POINTS));
+  const double from = whole_argument(first, "first", 0, static_cast<double>(NET_POINTS));
   return Rf_ScalarLogical(is_net_block(static_cast<std::int64_t>(count), static_cast<std::int64_t>(from)));
 }
 

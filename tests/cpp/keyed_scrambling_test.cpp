@@ -8,7 +8,7 @@
 
 #include "random/keyed_stream.h"
 #include "sobol/directions.h"
-#include "sobol/keyed_start.h"
+#include "net/randomisations.h"
 #include "test_support.h"
 
 namespace {
@@ -106,39 +106,62 @@ Reference literal(int d, int mode, std::uint64_t key, DirectionSet set) {
   return r;
 }
 
+// The 30-digit integers of a randomisation row of version 3.0.0, from its
+// 64-digit columns and start: directions (column-major, dimension x 30),
+// start and low digits.
+Reference built(int d, int mode, std::uint64_t key, DirectionSet set) {
+  std::vector<std::uint64_t> matrix(static_cast<std::size_t>(d) * lodiseq::NET_COLUMNS), start(d),
+      keys(2 * static_cast<std::size_t>(d));
+  lodiseq::build_net(d, mode, key, set, matrix.data(), start.data(), keys.data());
+  Reference r{std::vector<int>(static_cast<std::size_t>(d) * kDigits), std::vector<int>(d),
+              std::vector<int>(d)};
+  for (int j = 0; j < d; ++j) {
+    for (int k = 0; k < lodiseq::NET_COLUMNS; ++k) {
+      const std::uint64_t column = matrix[static_cast<std::size_t>(j) * lodiseq::NET_COLUMNS + k];
+      if (k < kDigits) {
+        r.directions[j + static_cast<std::size_t>(k) * d] = static_cast<int>(column >> 34);
+        EXPECT_EQ(column & ((1ull << 34) - 1), 0u);
+      } else {
+        EXPECT_EQ(column, 0u) << "a 30-digit scramble has 30 columns";
+      }
+    }
+    r.start[j] = static_cast<int>(start[j] >> 34);
+    r.low[j] = static_cast<int>(start[j] >> 11 & ((1u << 23) - 1));
+    EXPECT_EQ(start[j] & ((1u << 11) - 1), 0u);
+  }
+  return r;
+}
+
 TEST(KeyedScrambling, EqualsTheLiteralTranscription) {
   for (DirectionSet set : {DirectionSet::JOE_KUO_2003, DirectionSet::JOE_KUO_2008}) {
     for (int mode = 1; mode <= 3; ++mode) {
       for (std::uint64_t key : {0ull, 1ull, 0x820c7a938e292a87ull, ~0ull}) {
         const int d = 41;
-        std::vector<int> directions(static_cast<std::size_t>(d) * kDigits), start(d), low(d);
-        lodiseq::start_sobol_keyed(d, d, directions.data(), start.data(), low.data(), mode, key,
-                                   set);
+        const Reference got = built(d, mode, key, set);
         const Reference want = literal(d, mode, key, set);
-        EXPECT_EQ(directions, want.directions) << "mode " << mode << " key " << key;
-        EXPECT_EQ(start, want.start) << "mode " << mode << " key " << key;
-        EXPECT_EQ(low, want.low) << "mode " << mode << " key " << key;
+        EXPECT_EQ(got.directions, want.directions) << "mode " << mode << " key " << key;
+        EXPECT_EQ(got.start, want.start) << "mode " << mode << " key " << key;
+        EXPECT_EQ(got.low, want.low) << "mode " << mode << " key " << key;
       }
     }
   }
 }
 
 TEST(KeyedScrambling, ACoordinateDependsOnTheKeyAndItselfAlone) {
+  // Every randomisation: the first coordinates of a wide sequence are those
+  // of a narrow one with the same key.
   const int wide = 300, narrow = 7;
-  for (int mode = 1; mode <= 3; ++mode) {
-    std::vector<int> dw(static_cast<std::size_t>(wide) * kDigits), sw(wide), lw(wide);
-    std::vector<int> dn(static_cast<std::size_t>(narrow) * kDigits), sn(narrow), ln(narrow);
-    lodiseq::start_sobol_keyed(wide, wide, dw.data(), sw.data(), lw.data(), mode, 99,
-                               DirectionSet::JOE_KUO_2008);
-    lodiseq::start_sobol_keyed(narrow, narrow, dn.data(), sn.data(), ln.data(), mode, 99,
-                               DirectionSet::JOE_KUO_2008);
-    for (int j = 0; j < narrow; ++j) {
-      EXPECT_EQ(sw[j], sn[j]);
-      EXPECT_EQ(lw[j], ln[j]);
-      for (int k = 0; k < kDigits; ++k) {
-        EXPECT_EQ(dw[j + static_cast<std::size_t>(k) * wide],
-                  dn[j + static_cast<std::size_t>(k) * narrow]);
-      }
+  for (int mode = 1; mode < lodiseq::NET_RANDOMISATIONS; ++mode) {
+    std::vector<std::uint64_t> mw(static_cast<std::size_t>(wide) * lodiseq::NET_COLUMNS), sw(wide),
+        kw(2 * wide);
+    std::vector<std::uint64_t> mn(static_cast<std::size_t>(narrow) * lodiseq::NET_COLUMNS),
+        sn(narrow), kn(2 * narrow);
+    lodiseq::build_net(wide, mode, 99, DirectionSet::JOE_KUO_2008, mw.data(), sw.data(), kw.data());
+    lodiseq::build_net(narrow, mode, 99, DirectionSet::JOE_KUO_2008, mn.data(), sn.data(), kn.data());
+    EXPECT_TRUE(std::equal(mn.begin(), mn.end(), mw.begin())) << mode;
+    EXPECT_TRUE(std::equal(sn.begin(), sn.end(), sw.begin())) << mode;
+    if (lodiseq::NET_RANDOMISATION[mode].nested) {
+      EXPECT_TRUE(std::equal(kn.begin(), kn.end(), kw.begin())) << mode;
     }
   }
 }

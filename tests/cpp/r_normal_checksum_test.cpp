@@ -12,8 +12,8 @@
 #include "halton/prime_bases.h"
 #include "lattice/fill.h"
 #include "normal/normal_quantile.h"
-#include "sobol/fill.h"
-#include "sobol/keyed_start.h"
+#include "net/fill.h"
+#include "net/randomisations.h"
 #include "test_support.h"
 
 namespace {
@@ -29,18 +29,22 @@ TEST(RNormalChecksum, QuantilesOnAMillionProbabilities) {
 TEST(RNormalChecksum, NormalSobolAndHaltonFills) {
   const int n = 4096, d = 300;
   std::vector<double> out(static_cast<std::size_t>(n) * d);
-  std::vector<int> directions(static_cast<std::size_t>(d) * 30), start(d), low(d), running(d);
+  std::vector<std::uint64_t> matrix(static_cast<std::size_t>(d) * lodiseq::NET_COLUMNS), start(d),
+      keys(2 * static_cast<std::size_t>(d));
+  // The values of the four modes of version 3.0.0, whose fill these were,
+  // then those of the digital shift, the linear and the nested scramble.
   const std::uint64_t expected[] = {0x0d577dda51d24f1full, 0x643ffce420dfa7b3ull,
-                                    0x60ce7e8c7e185d71ull, 0x0dd3fa20255077b5ull};
-  for (int mode = 0; mode < 4; ++mode) {
-    lodiseq::start_sobol_keyed(d, d, directions.data(), start.data(), low.data(), mode,
-                               0x1234567887654321ull, lodiseq::DirectionSet::JOE_KUO_2008);
+                                    0x60ce7e8c7e185d71ull, 0x0dd3fa20255077b5ull,
+                                    0x18bd77dc9e4766e0ull, 0x72ea316bb1a4c8c1ull,
+                                    0x5eb70320e010366cull};
+  for (int mode = 0; mode < lodiseq::NET_RANDOMISATIONS; ++mode) {
+    const lodiseq::DigitalNet net =
+        lodiseq::build_net(d, mode, 0x1234567887654321ull, lodiseq::DirectionSet::JOE_KUO_2008,
+                           matrix.data(), start.data(), keys.data());
     Checksum sum;
     // From index 0, and from an index that is no multiple of a tile.
     for (int first : {0, 123457}) {
-      lodiseq::fill_sobol(out.data(), n, first,
-                          {d, directions.data(), start.data(), mode == 0 ? nullptr : low.data()},
-                          true, running.data(), nullptr);
+      lodiseq::fill_net(out.data(), n, first, net, true, nullptr);
       for (double x : out) sum.add(x);
     }
     EXPECT_EQ(sum.value, expected[mode]) << "mode " << mode;

@@ -76,18 +76,26 @@ sobol_reference <- function(n, d, first = 0, transform = 0L) {
   points
 }
 
-# The points at indices first .. first + n - 1 of a generator, from its own
-# integers, point by point in R: the start XOR'd with the direction integers
-# at the bits of the Gray code of the index, times 2^-30, and for a
-# scrambled sequence its low digits below them, times 2^-53.
+# The points at indices first .. first + n - 1 of a Sobol generator, from
+# its built sequence, point by point in R: its start XOR'd with the
+# generating columns at the bits of the Gray code of the index, each 64-digit
+# word in three parts of 21, 21 and 22 bits, the first 53 digits exactly, or
+# 52 and a last digit of 1 for a randomised one. (Not for nested scrambling,
+# whose flips are the C++ tests'.)
 sobol_from_integers <- function(g, n, first = 0) {
+  net <- .Call(lodiseq:::C_sobol_net, g)
+  stopifnot(!net$nested)
   d <- g$dimension
-  directions <- matrix(g$directions, d)
+  columns <- array(net$columns, c(53, d, 3))
   matrix(vapply(first + seq_len(n) - 1, function(k) {
-    gray <- bitwXor(k, bitwShiftR(k, 1L))
-    x <- g$start
-    for (b in which(bitwAnd(gray, bitwShiftL(1L, 0:29)) != 0L)) x <- bitwXor(x, directions[, b])
-    if (is.null(g$low)) x / 2^30 else (x * 2^23 + g$low) / 2^53
+    # The bits of gray(k) = k XOR floor(k / 2), from the bits of k.
+    bits <- floor(k / 2^(0:53)) %% 2
+    gray <- which(bitwXor(bits[1:53], bits[2:54]) == 1L)
+    x <- net$start
+    for (b in gray) x <- matrix(bitwXor(x, columns[b, , ]), d, 3)
+    last <- bitwShiftR(x[, 3], 11L)
+    if (!net$exact) last <- bitwOr(last, 1L)
+    x[, 1] * 2^-21 + x[, 2] * 2^-42 + last * 2^-53
   }, numeric(d)), n, d, byrow = TRUE)
 }
 

@@ -14,16 +14,17 @@ test_that("a handler that replaces a generator's vectors and collects garbage is
   for (d in c(1111, 21201)) {
     set <- if (d > 1111) "joe-kuo-2008" else "joe-kuo-2003"
     g <- sobol_generator(d, "owen", seed = 1, directions = set)
+    other <- sobol_generator(d, "owen", seed = 2, directions = set)
     got <- muffled(qmc_draw(g, 3), function() {
-      rm("directions", "start", envir = g)
-      assign("directions", integer(d * 30), envir = g)
-      assign("start", integer(d), envir = g)
+      # The scramble of another seed, in new vectors, the old ones freed.
+      rm("seed", "key", envir = g)
+      assign("seed", other$seed + 0, envir = g)
+      assign("key", other$key + 0L, envir = g)
       invisible(gc())
       junk <- lapply(1:50, function(i) rep(-1L, d * 30))
     })
-    # The draw continues from the generator as the handler left it: zero
-    # direction integers and a zero start leave the low digits, three times.
-    expect_identical(got, matrix(g$low * 2^-53, 3, d, byrow = TRUE), info = d)
+    # The draw continues from the generator as the handler left it.
+    expect_identical(got, suppressWarnings(qmc_draw(other, 3)), info = d)
     expect_identical(qmc_position(g), 4)
   }
 })

@@ -13,35 +13,34 @@ test_that("a Sobol generator starts at index 0 and continues", {
   expect_identical(sobol_points(9, 3), nine_points)
 })
 
-test_that("a generator holds its sequence as integers only", {
+test_that("a generator holds only whole numbers: what its sequence is built from", {
   g <- sobol_generator(3, "owen", seed = 4711)
-  expect_type(g$start, "integer")
-  expect_length(g$start, 3L)
-  expect_identical(g$state, 0L)  # the index of the next point
-  expect_type(g$directions, "integer")
-  expect_length(g$directions, 90L)
-  expect_type(g$low, "integer")
-  expect_length(g$low, 3L)
-  expect_true(all(g$low %% 2L == 1L & g$low < 2^23))
+  expect_identical(sort(ls(g)), c("dimension", "direction_set", "directions", "key", "low",
+                                  "replicate", "scrambling", "seed", "start", "state"))
+  # The sequence is built from these when it is drawn from: no integers of
+  # it are held.
+  for (field in c("directions", "start", "low")) expect_null(g[[field]])
+  expect_identical(g$dimension, 3L)
+  expect_identical(g$scrambling, 1L)
+  expect_identical(g$state, 0)  # the index of the next point
   # The seed's 64 bits, in four integers of 16.
   expect_identical(g$key, c(16562L, 26368L, 0L, 0L))  # 4711 is 0x40B2670000000000
   expect_identical(g$replicate, 0L)
   qmc_draw(g, 1)
-  expect_identical(g$state, 1L)
+  expect_identical(g$state, 1)
   h <- halton_generator(4)
   expect_identical(sort(ls(h)), c("dimension", "key", "replicate", "scrambling", "seed", "state"))
   expect_identical(h$state, -1L)  # the index before the next point
   expect_null(h$key)
-  expect_null(sobol_generator(2)$low)
 })
 
-test_that("scrambled draws are the points of the generator's integers, by name or code", {
-  for (mode in 1:3) {
-    by_name <- qmc_draw(sobol_generator(7, c("owen", "faure-tezuka", "owen-faure-tezuka")[mode],
-                                        seed = 4711), 8)
+test_that("scrambled draws are the points of the generator's sequence, by name or code", {
+  names <- c("owen", "faure-tezuka", "owen-faure-tezuka", "digital-shift", "lms", "nested-uniform")
+  for (mode in 1:6) {
+    by_name <- qmc_draw(sobol_generator(7, names[mode], seed = 4711), 8)
     g <- sobol_generator(7, mode, seed = 4711)
     expect_identical(by_name, qmc_draw(g, 8))
-    expect_identical(by_name, sobol_from_integers(g, 8))
+    if (mode != 6) expect_identical(by_name, sobol_from_integers(g, 8))
   }
   expect_identical(qmc_draw(sobol_generator(3, 0), 9), nine_points)
 })

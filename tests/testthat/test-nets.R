@@ -3,12 +3,13 @@
 # intervals, for every coordinate and for pairs of coordinates, with each
 # pair's t computed from the unscrambled generator matrices.
 
-# Row r (digit r) of coordinate j's generator matrix, restricted to the first
-# m digits and the first m index bits: bit c is digit r of direction c + 1.
-generator_rows <- function(directions, d, j, m) {
-  v <- matrix(directions, d)[j, seq_len(m)]
+# Row r (digit r) of coordinate j's generating matrix, restricted to the
+# first m digits and the first m index bits: bit c is digit r of column
+# c + 1 (the columns' first 21 digits are the first of their three parts).
+generator_rows <- function(net, d, j, m) {
+  v <- array(net$columns, c(53, d, 3))[seq_len(m), j, 1]
   vapply(seq_len(m), function(r) {
-    as.integer(sum(bitwAnd(bitwShiftR(v, 30L - r), 1L) * 2^(seq_len(m) - 1)))
+    as.integer(sum(bitwAnd(bitwShiftR(v, 21L - r), 1L) * 2^(seq_len(m) - 1)))
   }, integer(1))
 }
 
@@ -46,7 +47,7 @@ balanced <- function(x, y, m, t) {
 
 test_that("aligned blocks of 2^m points are nets in every mode", {
   set.seed(11)
-  cases <- list(list(d = 2, m = c(4, 9)), list(d = 5, m = c(6, 10)), list(d = 40, m = c(7)),
+  cases <- list(list(d = 2, m = c(4, 9)), list(d = 5, m = c(6, 12)), list(d = 40, m = c(7)),
                 list(d = 1111, m = c(8)),
                 list(d = 40, m = c(7), directions = "joe-kuo-2008"),
                 list(d = 21201, m = c(6), directions = "joe-kuo-2008"))
@@ -54,13 +55,15 @@ test_that("aligned blocks of 2^m points are nets in every mode", {
   if (identical(Sys.getenv("LODISEQ_LIGHT"), "true")) cases <- cases[-length(cases)]
   for (case in cases) {
     set <- if (is.null(case$directions)) "joe-kuo-2003" else case$directions
-    plain <- sobol_generator(case$d, directions = set)$directions
+    plain <- .Call(lodiseq:::C_sobol_net, sobol_generator(case$d, directions = set))
     pairs <- if (case$d <= 5) t(combn(case$d, 2)) else
       rbind(c(1, 2), c(case$d - 1, case$d), c(1, case$d), t(replicate(8, sort(sample(case$d, 2)))))
     for (m in case$m) {
       rows <- vector("list", case$d)
       for (j in unique(c(pairs))) rows[[j]] <- generator_rows(plain, case$d, j, m)
-      for (mode in 0:3) {
+      # Every randomisation: the 30-digit ones of version 3.0.0, the digital
+      # shift, the linear and the nested uniform scramble.
+      for (mode in 0:6) {
         for (seed in c(1, 987654321)) {
           g <- sobol_generator(case$d, mode, seed = if (mode) seed, directions = set)
           for (block in c(0, 3)) {

@@ -15,3 +15,20 @@ test_that("every draw of the 3.0.0 fixture gives its bits", {
                      label = stored$case[i])
   }
 })
+
+test_that("generators saved by 3.0.0 load, in every serialization format, and continue identically", {
+  fixture <- readRDS(test_path("fixtures", "generators_3_0.rds"))
+  expect_length(fixture, 2 * (5 + 3 * 10))
+  for (name in names(fixture)) {
+    g <- unserialize(fixture[[name]]$bytes)
+    expect_s3_class(g, "lodiseq_sobol")
+    next_draws <- suppressWarnings(list(qmc_draw(qmc_clone(g), 64),
+                                        qmc_draw(qmc_skip(qmc_clone(g), 2^20), 5, normal = TRUE)))
+    expect_identical(.Call(lodiseq:::C_fingerprint, next_draws), fixture[[name]]$next_draws,
+                     label = name)
+    # And they carry on as generators of today: saved again, drawn again.
+    again <- unserialize(serialize(g, NULL, ascii = TRUE))
+    expect_identical(suppressWarnings(qmc_draw(again, 3)), suppressWarnings(qmc_draw(g, 3)),
+                     label = name)
+  }
+})

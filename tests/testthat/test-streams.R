@@ -10,7 +10,7 @@ test_that("split blocks are one sequential draw, and nets when aligned", {
     blocks <- expect_no_warning(lapply(parts, qmc_draw, n = 512))
     expect_identical(do.call(rbind, blocks), suppressWarnings(qmc_draw(qmc_clone(g), 2048)))
   }
-  g <- sobol_generator(2)
+  g <- sobol_generator(2, "owen", seed = 1)
   expect_error(qmc_split(g, 3, 2^29), "`blocks` times `size` \\(1610612736\\) is more than the generator has left")
   expect_error(qmc_split(g, 0, 4), "`blocks` must be a single whole number from 1")
   expect_error(qmc_split(g, 2, -1), "`size` must be")

@@ -20,7 +20,7 @@ test_that("dimension must be a whole number in range", {
 })
 
 test_that("scrambling must name a mode or give its code", {
-  for (bad in list("random", "Owen", NA, NA_character_, 4, -1, 1.5, TRUE, c("owen", "none"),
+  for (bad in list("random", "Owen", NA, NA_character_, 7, -1, 1.5, TRUE, c("owen", "none"),
                    character(0), NULL)) {
     expect_error(sobol_generator(2, bad), "`scrambling` must be one of \"none\", \"owen\"")
     expect_error(sobol_points(1, 2, bad), "`scrambling` must be one of")
@@ -45,17 +45,24 @@ test_that("n must be a non-negative whole number within what is left", {
   for (bad in c(not_whole, list(-1, 2^31))) {
     for (g in list(sobol_generator(2), halton_generator(2))) {
       expect_error(qmc_draw(g, bad), "`n` must be a single whole number from 0 to 2147483647")
-      expect_error(qmc_skip(g, bad), "`n` must be a single whole number")
     }
     expect_error(sobol_points(bad, 2), "`n` must be")
     expect_error(halton_points(bad, 2), "`n` must be")
   }
-  g <- sobol_generator(1)
+  # A skip goes as far as the longest sequence, 2^53 points.
+  for (bad in c(not_whole, list(-1, 2^53 + 2))) {
+    expect_error(qmc_skip(sobol_generator(2), bad),
+                 "`n` must be a single whole number from 0 to 9007199254740992")
+  }
+  # The 30-digit scrambles of version 3.0.0 hold 2^30 points.
+  g <- sobol_generator(1, "owen", seed = 1)
   qmc_skip(g, 1)
   expect_error(qmc_draw(g, 1073741824),
                "`n` is 1073741824 but the generator has only 1073741823 points left")
-  expect_error(sobol_points(1073741825, 1), "`n` must be a single whole number from 0 to 1073741824")
-  expect_error(qmc_skip(halton_generator(1), 2147483648), "`n` must be")
+  expect_error(sobol_points(1073741825, 1, "owen", seed = 1),
+               "`n` must be a single whole number from 0 to 1073741824")
+  expect_error(qmc_skip(qmc_skip(sobol_generator(1), 1), 2^53), "only 9007199254740991 points left")
+  expect_error(qmc_skip(halton_generator(1), 2147483649), "only 2147483648 points left")
   expect_error(halton_points(2147483647, 105097565), "longer than R's longest vector")
 })
 
@@ -79,13 +86,13 @@ test_that("generator must be a generator", {
 
 tamperings <- list(
   sobol = list(
-    dimension_type = list("dimension", 3), dimension = list("dimension", 4L),
+    dimension_type = list("dimension", 3), dimension = list("dimension", 1112L),
     dimension_zero = list("dimension", 0L), scrambling = list("scrambling", 7L),
     dimension_factor = list("dimension", factor("c", levels = c("a", "b", "c"))),
     seed = list("seed", "1"), seed_length = list("seed", c(1, 2)),
-    state_type = list("state", 1), state_length = list("state", c(0L, 1L)),
-    state_na = list("state", NA_integer_), state_negative = list("state", -1L),
-    state_beyond = list("state", 1073741825L),
+    state_type = list("state", "1"), state_fraction = list("state", 1.5),
+    state_length = list("state", c(0L, 1L)), state_na = list("state", NA_integer_),
+    state_negative = list("state", -1L), state_beyond = list("state", 1073741825L),
     directions_type = list("directions", as.double(1:90)),
     directions_length = list("directions", 1:60), directions_na = list("directions", c(NA, 2:90)),
     directions_range = list("directions", c(-1L, 2:90)), start_length = list("start", 1:2),

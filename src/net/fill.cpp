@@ -1,0 +1,68 @@
+#include "net/fill.h"
+
+#include "fill/streaming.h"
+#include "net/output.h"
+#include "normal/normal_quantile.h"
+
+namespace lodiseq {
+
+namespace {
+
+// Indices whose step columns are found once for every coordinate, and
+// whose digits go through one small buffer on their way out.
+constexpr int NET_BLOCK = 2048;
+constexpr int LEAST_TILE_ROWS = 256;
+
+// step[r]: the column of the step from index + r to the next, r < m - 1
+// (the last index of a block needs none).
+void step_columns(std::int64_t index, int m, unsigned char* step) {
+  for (int r = 0; r + 1 < m; ++r) step[r] = static_cast<unsigned char>(gray_step_column(index + r));
+}
+
+// Coordinate j's digits at indices index .. index + m - 1.
+void walk(const DigitalNet& net, int j, std::int64_t index, int m, const unsigned char* step,
+          std::uint64_t* digits) {
+  const std::uint64_t* column = net.matrix + static_cast<std::int64_t>(j) * NET_COLUMNS;
+  std::uint64_t x = net_digits_at(net, j, index);
+  digits[0] = x;
+  for (int r = 1; r < m; ++r) {
+    x ^= column[step[r - 1]];
+    digits[r] = x;
+  }
+}
+
+}  // namespace
+
+void fill_net(double* out, int n, std::int64_t first, const DigitalNet& net, bool normal,
+              Checkpoint checkpoint) {
+  const int d = net.dimension;
+  if (n <= 0 || d <= 0) return;
+  // A normal tile is transformed while it is still in the caches; only
+  // uniform outputs stream past them.
+  const bool streaming = !normal && streams_past_caches(n, d);
+  in_tiles(n, d, normal ? NORMAL_TILE_VALUES : UNIFORM_TILE_VALUES, LEAST_TILE_ROWS, checkpoint,
+           [&](const Tile& tile) {
+    alignas(64) std::uint64_t digits[NET_BLOCK];
+    unsigned char step[NET_BLOCK];
+    for (int row = 0; row < tile.rows; row += NET_BLOCK) {
+      const int m = tile.rows - row < NET_BLOCK ? tile.rows - row : NET_BLOCK;
+      const std::int64_t index = first + tile.row + row;
+      step_columns(index, m, step);
+      for (int j = tile.column; j < tile.column + tile.columns; ++j) {
+        walk(net, j, index, m, step, digits);
+        write_net_block(NetOutputBlock{out + static_cast<std::int64_t>(j) * n + tile.row + row,
+                                       digits, m, net.output,
+                                       net.nested == nullptr ? nullptr : net.nested + 2 * j,
+                                       streaming});
+      }
+    }
+    if (normal) {
+      for (int j = tile.column; j < tile.column + tile.columns; ++j) {
+        normal_quantiles_in_place(out + static_cast<std::int64_t>(j) * n + tile.row, tile.rows);
+      }
+    }
+  });
+  end_streaming(streaming);
+}
+
+}  // namespace lodiseq

@@ -1,0 +1,131 @@
+// The digital-net engine's fill against its definition: for every
+// randomisation, both direction sets, from index 0 and far along, uniform
+// and normal, into columns on and off an alignment and past the caches,
+// every value is the point's digits (the XOR of the columns at the Gray
+// code's bits, and for nested scrambling the keyed flips) made into a
+// double by the scalar rule, whatever lanes the build or processor has.
+#include <cstdint>
+#include <vector>
+
+#include "net/fill.h"
+#include "net/output.h"
+#include "net/randomisations.h"
+#include "normal/normal_quantile.h"
+#include "simd/cpu.h"
+#include "test_support.h"
+
+namespace {
+
+using lodiseq::DigitalNet;
+using lodiseq::DirectionSet;
+using lodiseq::NET_COLUMNS;
+
+struct Built {
+  std::vector<std::uint64_t> matrix, start, keys;
+  DigitalNet net;
+  Built(int d, int code, std::uint64_t key, DirectionSet set)
+      : matrix(static_cast<std::size_t>(d) * NET_COLUMNS), start(d), keys(2 * static_cast<std::size_t>(d)) {
+    net = lodiseq::build_net(d, code, key, set, matrix.data(), start.data(), keys.data());
+  }
+};
+
+// The definition, one value at a time.
+double defined(const DigitalNet& net, int j, std::int64_t i, bool normal) {
+  std::uint64_t x = lodiseq::net_digits_at(net, j, i);
+  if (net.nested != nullptr) x = lodiseq::nested_scramble(x, net.nested + 2 * j);
+  const double u = net.output == lodiseq::NetOutput::EXACT ? lodiseq::exact_value(x) : lodiseq::odd_value(x);
+  return normal ? lodiseq::normal_quantile(u) : u;
+}
+
+TEST(DigitalNet, FillEqualsTheDefinitionInEveryMode) {
+  const int d = 13;
+  for (DirectionSet set : {DirectionSet::JOE_KUO_2003, DirectionSet::JOE_KUO_2008}) {
+    for (int code = 0; code < lodiseq::NET_RANDOMISATIONS; ++code) {
+      const Built b(d, code, 0x0123456789ABCDEFull, set);
+      const std::int64_t end = lodiseq::net_points(b.net);
+      for (std::int64_t first : {std::int64_t{0}, std::int64_t{123457}, end - 3001}) {
+        for (bool normal : {false, true}) {
+          // One value before the matrix, so that its columns start off a
+          // 16- and a 32-byte boundary.
+          const int n = 3001;
+          std::vector<double> out(static_cast<std::size_t>(n) * d + 1);
+          lodiseq::fill_net(out.data() + 1, n, first, b.net, normal, nullptr);
+          int wrong = 0;
+          for (int j = 0; j < d && wrong < 3; ++j) {
+            for (int r = 0; r < n && wrong < 3; ++r) {
+              const double want = defined(b.net, j, first + r, normal);
+              if (!lodiseq_test::same_double(out[1 + static_cast<std::size_t>(j) * n + r], want)) {
+                ADD_FAILURE() << lodiseq::NET_RANDOMISATION[code].name << " from " << first
+                              << (normal ? " normal" : "") << ", coordinate " << j << " row " << r
+                              << ": " << lodiseq_test::show(out[1 + static_cast<std::size_t>(j) * n + r])
+                              << " against " << lodiseq_test::show(want);
+                ++wrong;
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(DigitalNet, FillsPastTheCachesEqualTheDefinition) {
+  // 2^17 x 40 values, more than the 32 MB that makes a fill stream.
+  const int d = 40, n = 1 << 17;
+  std::vector<double> out(static_cast<std::size_t>(n) * d + 1);
+  for (int code : {0, 5, 6}) {
+    const Built b(d, code, 77, DirectionSet::JOE_KUO_2008);
+    for (int offset : {0, 1}) {
+      lodiseq::fill_net(out.data() + offset, n, 999, b.net, false, nullptr);
+      for (int j = 0; j < d; j += 13) {
+        for (int r = 0; r < n; r += 97) {
+          ASSERT_TRUE(lodiseq_test::same_double(out[offset + static_cast<std::size_t>(j) * n + r],
+                                                defined(b.net, j, 999 + r, false)))
+              << lodiseq::NET_RANDOMISATION[code].name << " offset " << offset << " j " << j << " r " << r;
+        }
+      }
+    }
+  }
+}
+
+// Each form of the output kernel against the scalar rule, on digits with
+// every pattern of bits, at every offset and length a block may have.
+TEST(DigitalNet, EveryOutputFormGivesTheScalarBits) {
+  std::vector<std::uint64_t> digits(64);
+  std::uint64_t state = 0x9E3779B97F4A7C15ull;
+  for (auto& x : digits) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    x = state;
+  }
+  digits[0] = 0;
+  digits[1] = ~0ull;
+  const std::uint64_t keys[2] = {0x0123456789ABCDEFull, 0xFEDCBA9876543210ull};
+  std::vector<void (*)(const lodiseq::NetOutputBlock&)> forms = {lodiseq::write_net_block_portable};
+  if (lodiseq::cpu_has_avx2()) forms.push_back(lodiseq::write_net_block_avx2);
+  alignas(64) double out[80];
+  for (auto form : forms) {
+    for (lodiseq::NetOutput output : {lodiseq::NetOutput::EXACT, lodiseq::NetOutput::ODD}) {
+      for (bool nested : {false, true}) {
+        for (bool streaming : {false, true}) {
+          for (int offset = 0; offset < 8; ++offset) {
+            for (int m : {1, 2, 3, 5, 8, 13, 64 - offset}) {
+              form({out + offset, digits.data(), m, output, nested ? keys : nullptr, streaming});
+              for (int r = 0; r < m; ++r) {
+                std::uint64_t x = digits[r];
+                if (nested) x = lodiseq::nested_scramble(x, keys);
+                const double want = output == lodiseq::NetOutput::EXACT ? lodiseq::exact_value(x)
+                                                                       : lodiseq::odd_value(x);
+                ASSERT_TRUE(lodiseq_test::same_double(out[offset + r], want))
+                    << "offset " << offset << " m " << m << " r " << r << " nested " << nested;
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
