@@ -6,13 +6,17 @@
 #'
 #' `sobol_generator()` starts a Sobol sequence in up to 1111 dimensions with
 #' the direction numbers of Joe and Kuo (2003), or up to 21201 with their
-#' later set (2008; see 'Direction numbers'), points in Gray-code order. Its
-#' `scrambling` randomises it by random binary matrices: `"owen"` multiplies
-#' each coordinate's digits by its own random lower-triangular matrix and adds
-#' a random digital shift; `"faure-tezuka"` multiplies them by one random
-#' upper-triangular matrix shared by all coordinates; `"owen-faure-tezuka"`
-#' applies both in turn. The codes 0 to 3 name the same modes. A scrambled
-#' sequence is reproducible from its dimension, scrambling and seed.
+#' later set (2008; see 'Direction numbers'), points in Gray-code order,
+#' \eqn{2^{53}} of them with 64 digits per coordinate. Its `scrambling`
+#' randomises it (see 'Randomisations'): `"nested-uniform"`, Owen's nested
+#' uniform scrambling, the one with guarantees; `"lms"`, a random linear
+#' matrix scramble over all 64 digits with a digital shift;
+#' `"digital-shift"`; and the 30-digit scrambles of version 3.0.0, `"owen"`,
+#' `"faure-tezuka"` and `"owen-faure-tezuka"`, bit for bit as they were.
+#' The codes 0 to 6 name them in the order `"none"`, `"owen"`,
+#' `"faure-tezuka"`, `"owen-faure-tezuka"`, `"digital-shift"`, `"lms"`,
+#' `"nested-uniform"`. A scrambled sequence is reproducible from its
+#' dimension, scrambling, seed and direction numbers.
 #'
 #' `halton_generator()` starts a Halton sequence: coordinate `j` of point
 #' with index `i` is the radical inverse of `i` in the `j`-th prime `b`. Its
@@ -32,9 +36,10 @@
 #'
 #' @param dimension The number of coordinates: 1 to 1111 for Sobol, 1 to
 #'   105097565 for Halton (its prime bases must fit 32-bit integers).
-#' @param scrambling For Sobol, one of `"none"`, `"owen"`, `"faure-tezuka"`
-#'   or `"owen-faure-tezuka"`, or the code 0 to 3; for Halton, `"none"` or
-#'   `"digit-permutation"`, or the code 0 or 1.
+#' @param scrambling For Sobol, one of `"none"`, `"nested-uniform"`, `"lms"`,
+#'   `"digital-shift"`, `"owen"`, `"faure-tezuka"` or `"owen-faure-tezuka"`,
+#'   or its code (see above); for Halton, `"none"` or `"digit-permutation"`,
+#'   or the code 0 or 1.
 #' @param seed The seed of the scrambling: any whole number, or `NULL` for
 #'   one drawn from R's random number generator, so that [set.seed()] makes
 #'   scrambled sequences reproducible; the generator keeps and shows the seed
@@ -60,14 +65,58 @@
 #'   increased by every point drawn or skipped. The point at position `p` is
 #'   the sequence's point with index `p - 1`.
 #'
+#' @section Randomisations:
+#' Every randomisation keeps every net (see 'Getting nets') and makes each
+#' point uniform, so replicate means are unbiased. They differ in how
+#' independent the points' digits become, which decides how honest the
+#' error bars of replicates are:
+#' \describe{
+#'   \item{`"nested-uniform"`}{Owen's nested uniform scrambling (NUS): every
+#'   digit of every point flipped by a random bit that depends on the seed,
+#'   the coordinate and all the digits before it, to 53 digits, by keyed
+#'   hashes of the digits in reverse order (no tree of random bits is kept).
+#'   Its variance is never more than a fixed factor above plain Monte
+#'   Carlo's, for any square-integrable integrand, and is
+#'   \eqn{O(n^{-3} (\log n)^{d-1})} for smooth ones; replicate errors are
+#'   near normal, so their standard error is the true one (measured on
+#'   \eqn{\int x_1}{int x1} at \eqn{n = 1024}: the median of 16 replicates'
+#'   standard error within 1\% of the true, a kurtosis of 3.1). Choose it
+#'   for estimates with error bars: it is the default of [qmc_integrate()].}
+#'   \item{`"lms"`}{A random lower-triangular matrix over all 64 digits
+#'   (Matousek's linear scramble, as SciPy's `scramble = TRUE` makes it) and
+#'   a digital shift. It converges as fast on smooth integrands and costs a
+#'   little less, but its digits are linear in the earlier ones: errors are
+#'   heavy-tailed, and for some integrands most replicates agree to the last
+#'   digits while a few do not, so that the spread of a few replicates
+#'   understates the error badly (on \eqn{\int x_1}{int x1}, a kurtosis of
+#'   about 500).}
+#'   \item{`"owen"`, `"owen-faure-tezuka"`}{Version 3.0.0's scrambles of the
+#'   30 digits of the net (a random lower-triangular matrix and a shift per
+#'   coordinate, then Faure and Tezuka's upper-triangular matrix), with 23
+#'   random low digits that are the same for every point: the sequence has
+#'   \eqn{2^{30}} points. Linear, with the tails of `"lms"` (on
+#'   \eqn{\int x_1}{int x1} at 1024 points, the median standard error of 16
+#'   replicates is \eqn{4 \times 10^{-5}}{4e-5} of the true one). Keep them to
+#'   reproduce results made with them.}
+#'   \item{`"digital-shift"`, `"faure-tezuka"`}{Weak: for \eqn{2^m} points
+#'   their replicates are one net with digital shifts, whose errors fall only
+#'   about as \eqn{1/n}; [qmc_integrate()] warns of them.}
+#' }
+#' The 64 digits of a point become a double of 53: unscrambled, the first 53
+#' exactly (every point of a sequence of up to \eqn{2^{53}} points has no
+#' more), as SciPy's `Sobol(d, scramble = FALSE, bits = 64)` gives them;
+#' randomised, the first 52 and a last one of 1, so that a coordinate is
+#' uniform on the odd multiples of \eqn{2^{-53}} in (0, 1), never 0 or 1,
+#' its mean exactly 1/2.
+#'
 #' @section Getting nets:
 #' The first \eqn{2^m} points of a Sobol sequence, and any \eqn{2^m}
 #' consecutive points that start at a multiple of \eqn{2^m}, form a
 #' \eqn{(t, m, s)}-net: every elementary interval of volume \eqn{2^{t-m}}
 #' holds exactly \eqn{2^t} of them, and every coordinate takes one value in
 #' each of the \eqn{2^m} intervals of length \eqn{2^{-m}}. Every scrambling
-#' keeps this. With `"owen"` (alone or followed by Faure-Tezuka's matrix)
-#' it is what makes scrambled Sobol estimates converge faster than
+#' keeps this. With a scramble of every digit (`"nested-uniform"`, `"lms"`,
+#' `"owen"`) it is what makes scrambled Sobol estimates converge faster than
 #' \eqn{n^{-1/2}}, as fast as about \eqn{n^{-3/2}} for smooth integrands:
 #' draw \eqn{2^m} points at a time, from a new or reset generator or after
 #' drawing or skipping a multiple of \eqn{2^m}. A scrambled draw that is not
@@ -97,8 +146,12 @@
 #' (The library's routines keep their own 31-bit generator and its bits.)
 #'
 #' @section Uniform to the last bit:
-#' A scrambled Sobol coordinate has the 30 digits of the net and below them
-#' 23 random digits, the last of them 1: each point is uniform on the odd
+#' A Sobol coordinate scrambled by `"nested-uniform"`, `"lms"` or
+#' `"digital-shift"` has 52 random digits and a last one of 1 (see
+#' 'Randomisations'), every digit varying from point to point. One scrambled
+#' by `"owen"`, `"faure-tezuka"` or `"owen-faure-tezuka"` has the 30 digits
+#' of the net and below them 23 random digits, the last of them 1: each
+#' point is uniform on the odd
 #' multiples of \eqn{2^{-53}} in (0, 1), its mean over scrambles exactly 1/2,
 #' so replicate means are unbiased and their spread never collapses to 0
 #' (as it did for integrands linear in a coordinate), and no coordinate is
@@ -158,10 +211,14 @@
 #' generator whose fields no call would make (a scramble numbered beyond
 #' 1000000, a key that is not its seed's) is refused.
 #'
-#' A Sobol sequence has \eqn{2^{30}} points (indices 0 to 1073741823) and a
-#' Halton sequence \eqn{2^{31}} (indices 0 to 2147483647). `qmc_draw()` and
-#' `qmc_skip()` refuse to go further, and every argument is checked before
-#' the generator is touched, so a refused call changes nothing.
+#' A Sobol sequence has \eqn{2^{53}} points (indices 0 to
+#' 9007199254740991, the largest a double holds exactly), or \eqn{2^{30}}
+#' with the 30-digit scrambles of version 3.0.0; a Halton sequence
+#' \eqn{2^{31}} (indices 0 to 2147483647). `qmc_draw()` and `qmc_skip()`
+#' refuse to go further, and every argument is checked before the generator
+#' is touched, so a refused call changes nothing. A generator saved by
+#' version 3.0.0 loads, in every serialization format, and continues
+#' identically.
 #'
 #' `qmc_skip()` moves a generator by any number of points in constant time:
 #' the point at index \eqn{k} of a Sobol sequence is its start combined with

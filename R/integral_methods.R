@@ -192,11 +192,12 @@ plot.lodiseq_integral <- function(x, outputs = NULL, main = NULL, ...) {
     rows <- shown_convergence(convergence[convergence$output == table$output[i], ])
     named <- labels[i] != "estimate"
     graphics::plot(rows$n, rows$estimate, log = "x", type = "b", pch = 19, cex = 0.6,
-                   ylim = range(rows$lower, rows$upper), xlab = "points per replicate",
+                   ylim = range(rows$estimate, rows$lower, rows$upper, na.rm = TRUE),
+                   xlab = "points per replicate",
                    ylab = "estimate", main = if (named) labels[i] else "")
     graphics::segments(rows$n, rows$lower, rows$n, rows$upper, col = "grey40")
     half_width <- (rows$upper - rows$lower) / 2
-    positive <- half_width > 0
+    positive <- !is.na(half_width) & half_width > 0
     if (sum(positive) >= 2) {
       n <- rows$n[positive]
       width <- half_width[positive]

@@ -86,12 +86,18 @@
 #'   arguments').
 #' @param replicates The number of independent scrambles, 2 to 1000000.
 #' @param sequence `"sobol"`, `"halton"` or `"lattice"`.
-#' @param scrambling The scrambling: for Sobol `"owen"` (the default),
-#'   `"owen-faure-tezuka"` or `"faure-tezuka"` (a weak randomisation: its
-#'   replicates are digital shifts of one net, which converge as \eqn{1/n};
-#'   a warning of class `lodiseq_weak_randomisation` says so); for Halton
-#'   `"digit-permutation"`; for lattice points `"random-shift"` (or
-#'   `"random"`, as [lattice_generator()] names it).
+#' @param scrambling The scrambling: for Sobol `"nested-uniform"` (the
+#'   default: Owen's nested uniform scrambling, whose replicates give honest
+#'   error bars), `"lms"`, `"owen"` or `"owen-faure-tezuka"` (linear
+#'   scrambles, whose errors are heavy-tailed: a few replicates can
+#'   understate the error badly), or `"digital-shift"` or `"faure-tezuka"`
+#'   (weak randomisations: their replicates are digital shifts of one net,
+#'   which converge as \eqn{1/n}; a warning of class
+#'   `lodiseq_weak_randomisation` says so); see 'Randomisations' in
+#'   [sobol_generator()]. Version 3.0.0's default was `"owen"`: give it to
+#'   repeat its results, bit for bit. For Halton `"digit-permutation"`; for
+#'   lattice points `"random-shift"` (or `"random"`, as [lattice_generator()]
+#'   names it).
 #' @param seed The seed the replicates' scrambles are drawn from (see
 #'   [qmc_scrambles()]); `NULL` draws one from R's generator.
 #' @param normal `TRUE` hands `f` standard normal points instead of uniform
@@ -247,7 +253,9 @@ integration_setup <- function(f, dimension, n, arguments, sequence, scrambling, 
                               measure, directions, directions_given, periodise, alias = NULL) {
   f <- check_function(f, "f")
   check_alias(alias, f)
-  sequence <- check_choice(sequence, "sequence", c("sobol", "halton", "lattice"))
+  families <- families()
+  sequence <- check_choice(sequence, "sequence", names(families))
+  family <- families[[sequence]]
   if (!is.null(measure)) measure <- check_measure(measure)
   if (!is.logical(normal) || length(normal) != 1L || is.na(normal)) {
     argument_error("normal", normal, "TRUE or FALSE")
@@ -263,34 +271,29 @@ integration_setup <- function(f, dimension, n, arguments, sequence, scrambling, 
     abort("`dimension` is ", describe(dimension), " but the measure has ",
           count_of(measure$dimension, "dimension"), ".")
   }
-  facts <- limits()
-  most <- switch(sequence, sobol = facts$sobol_points, halton = facts$halton_points - 1,
-                 lattice = facts$lattice_points)
+  if (is.null(scrambling)) scrambling <- family$replicates
+  # "random", as lattice_generator() names the shift, is the same.
+  if (sequence == "lattice" && identical(scrambling, "random")) scrambling <- "random-shift"
+  most <- replicate_points(family, scrambling)
   n <- check_whole_r(n, "n", 1, most, "points per replicate")
-  if (sequence != "halton" && !.Call(C_net_block, n, 0)) {
-    argument_error("n", n, power_of_two_reason(sequence))
+  if (family$powers_of_two && !.Call(C_net_block, n, 0)) {
+    argument_error("n", n, power_of_two_reason(family))
   }
   periodise <- check_choice(periodise, "periodise", c("none", "tent"))
   if (periodise != "none" && sequence != "lattice") {
     abort("`periodise = \"", periodise, "\"` is for lattice points (`sequence = \"lattice\"`), ",
-          "whose rates it raises on non-periodic integrands; ", sequence_label(sequence),
+          "whose rates it raises on non-periodic integrands; ", family$label,
           " points need no periodisation.")
   }
   if (directions_given && sequence != "sobol") {
     abort("`directions` chooses the direction numbers of Sobol points; ",
-          sequence_label(sequence), " points have none.")
+          family$label, " points have none.")
   }
   check_arguments_of(f, arguments)
-  if (is.null(scrambling)) {
-    scrambling <- switch(sequence, sobol = "owen", halton = "digit-permutation",
-                         lattice = "random-shift")
-  }
   base <- switch(sequence,
     sobol = sobol_generator(dimension, scrambling, seed, directions),
     halton = halton_generator(dimension, scrambling, seed),
     lattice = {
-      # "random", as lattice_generator() names the shift, is the same.
-      if (identical(scrambling, "random")) scrambling <- "random-shift"
       if (!identical(scrambling, "random-shift")) {
         argument_error("scrambling", scrambling, paste0(
           "\"random-shift\" (or \"random\") for lattice points: replicates need random points"))
@@ -299,10 +302,11 @@ integration_setup <- function(f, dimension, n, arguments, sequence, scrambling, 
     })
   info <- .Call(C_info, base, "generator")
   if (sequence == "lattice") info$scrambling <- scrambling
-  if (info$scrambling == "none") {
+  row <- match(info$scrambling, family$randomisations)
+  if (!family$scrambled[row]) {
     argument_error("scrambling", scrambling, "a scrambling: replicates need random points")
   }
-  if (info$scrambling == "faure-tezuka") warn_weak_randomisation()
+  if (family$weak[row]) warn_weak_randomisation(info$scrambling)
   # Each replicate's generator is made from the seed when and where the
   # replicate runs: the replicates cost memory one at a time.
   job <- list(f = f, args = arguments, base = .Call(C_scramble, base, 0),
@@ -349,6 +353,21 @@ check_arguments_of <- function(f, arguments) {
   invisible()
 }
 
+# The most points a replicate may take: its sequence's length, within
+# what one draw can give. Randomisations the family does not know are
+# refused by the generator that is then made.
+replicate_points <- function(family, scrambling) {
+  row <- if (is.character(scrambling) && length(scrambling) == 1L) {
+    match(scrambling, family$randomisations)
+  } else if (is_plain_number(scrambling) && scrambling %in% (seq_along(family$points) - 1)) {
+    scrambling + 1
+  } else NA
+  points <- if (is.na(row)) max(family$points) else family$points[row]
+  min(points, 2^31 - 1)
+}
+
+families <- function() .Call(C_families)
+
 check_tolerance <- function(abs_tol, rel_tol, n_max, growth, n, sequence, most) {
   tol <- function(x, name) {
     if (is.null(x)) return(NULL)
@@ -364,10 +383,11 @@ check_tolerance <- function(abs_tol, rel_tol, n_max, growth, n, sequence, most) 
   }
   if (is.null(n_max)) n_max <- max(n, min(2^20, most))
   n_max <- check_whole_r(n_max, "n_max", n, most, "the most points per replicate, at least `n`")
-  if (sequence != "halton" && !.Call(C_net_block, n_max, 0)) {
-    argument_error("n_max", n_max, power_of_two_reason(sequence))
+  family <- families()[[sequence]]
+  if (family$powers_of_two && !.Call(C_net_block, n_max, 0)) {
+    argument_error("n_max", n_max, power_of_two_reason(family))
   }
-  if (sequence != "halton" && !identical(as.double(growth), 2)) {
+  if (family$powers_of_two && !identical(as.double(growth), 2)) {
     argument_error("growth", growth, if (sequence == "sobol") "2 for Sobol points, whose nets double"
                    else "2 for lattice points, whose lattices double")
   }
@@ -402,12 +422,12 @@ minimum_growth <- function(n, n_max) {
 
 # How messages and printouts name each sequence's points.
 sequence_label <- function(sequence) {
-  labels <- c(sobol = "Sobol", halton = "Halton", lattice = "lattice")
-  if (sequence %in% names(labels)) labels[[sequence]] else sequence
+  family <- families()[[sequence]]
+  if (is.null(family)) sequence else family$label
 }
 
-power_of_two_reason <- function(sequence) {
-  if (sequence == "sobol") "a power of two for Sobol points, whose nets have 2^m points"
+power_of_two_reason <- function(family) {
+  if (family$label == "Sobol") "a power of two for Sobol points, whose nets have 2^m points"
   else "a power of two for lattice points: only a whole lattice of 2^m points is a lattice rule"
 }
 
@@ -529,18 +549,21 @@ summarise_values <- function(values, level, outputs) {
   summary <- .Call(C_summary, values)
   t <- stats::qt(1 - (1 - level) / 2, nrow(values) - 1)
   half_width <- t * summary$std_error
-  point <- list(estimate = summary$mean, std_error = summary$std_error,
-                lower = summary$mean - half_width, upper = summary$mean + half_width,
-                half_width = half_width, covariance = summary$covariance)
-  # Finite values whose interval or covariance goes beyond the largest
-  # double: a result that would hold infinities is refused instead.
+  list(estimate = summary$mean, std_error = summary$std_error,
+       lower = summary$mean - half_width, upper = summary$mean + half_width,
+       half_width = half_width, covariance = summary$covariance)
+}
+
+# Finite values whose interval or covariance goes beyond the largest double:
+# a result that would hold infinities is refused instead.
+check_representable <- function(point, outputs) {
   label <- function(j) if (length(outputs) > 1L || nzchar(outputs[1])) paste0(" of output ", outputs[j]) else ""
   wide <- which(!is.finite(point$lower) | !is.finite(point$upper))
   if (length(wide)) {
     j <- wide[1]
     abort("The confidence interval", label(j), " cannot be represented as a double: the estimate ",
           format(point$estimate[j], digits = 6), " with half-width ",
-          format(half_width[j], digits = 6), " reaches beyond the largest double. ",
+          format(point$half_width[j], digits = 6), " reaches beyond the largest double. ",
           scale_advice())
   }
   if (!all(is.finite(point$covariance))) {
@@ -548,7 +571,6 @@ summarise_values <- function(values, level, outputs) {
           "errors reach ", format(max(point$std_error), digits = 6), ", whose square is beyond ",
           "the largest double. ", scale_advice())
   }
-  point
 }
 
 scale_advice <- function() {
@@ -557,6 +579,7 @@ scale_advice <- function() {
 
 integral_result <- function(values, point, level, convergence, stages, settings) {
   outputs <- settings$outputs
+  check_representable(point, outputs)
   single <- length(outputs) == 1L && outputs == ""
   label <- function(x) if (single) x else stats::setNames(x, outputs)
   covariance <- point$covariance
@@ -564,7 +587,13 @@ integral_result <- function(values, point, level, convergence, stages, settings)
   conf_int <- if (single) c(point$lower, point$upper) else
     matrix(c(point$lower, point$upper), ncol = 2, dimnames = list(outputs, c("lower", "upper")))
   if (single) values <- values[, 1] else colnames(values) <- outputs
-  column <- function(part) unlist(lapply(convergence, function(row) row$point[[part]]))
+  # An interval of fewer points that reaches beyond the largest double is
+  # not one: NA, where the result's own is refused.
+  column <- function(part) {
+    values <- unlist(lapply(convergence, function(row) row$point[[part]]))
+    values[!is.finite(values)] <- NA
+    values
+  }
   convergence <- data.frame(
     n = rep(vapply(convergence, function(row) row$n, 1), each = length(outputs)),
     output = rep(outputs, length(convergence)), estimate = column("estimate"),
@@ -578,11 +607,12 @@ integral_result <- function(values, point, level, convergence, stages, settings)
 }
 
 # Faure-Tezuka's matrix alone permutes the points of a net of 2^m points
-# and adds a digital shift: its replicates are shifts of one net.
-warn_weak_randomisation <- function() {
+# and adds a digital shift, and a digital shift alone is one: the
+# replicates of either are shifts of one net.
+warn_weak_randomisation <- function(scrambling) {
   classed_warning("lodiseq_weak_randomisation", paste0(
-    "Scrambling \"faure-tezuka\" alone is a weak randomisation: for n a power of two its ",
+    "Scrambling \"", scrambling, "\" alone is a weak randomisation: for n a power of two its ",
     "replicates are the points of one net, each with a digital shift, so the estimates converge ",
-    "only about as fast as 1/n and the intervals hold no more than that. Use \"owen\" or ",
-    "\"owen-faure-tezuka\" for estimates with error bars."))
+    "only about as fast as 1/n and the intervals hold no more than that. Use \"nested-uniform\" ",
+    "(or \"lms\", \"owen\") for estimates with error bars."))
 }

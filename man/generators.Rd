@@ -54,9 +54,10 @@ quantile \code{qnorm(u)}, to full double precision. See 'Normal points'.}
 \item{dimension}{The number of coordinates: 1 to 1111 for Sobol, 1 to
 105097565 for Halton (its prime bases must fit 32-bit integers).}
 
-\item{scrambling}{For Sobol, one of \code{"none"}, \code{"owen"}, \code{"faure-tezuka"}
-or \code{"owen-faure-tezuka"}, or the code 0 to 3; for Halton, \code{"none"} or
-\code{"digit-permutation"}, or the code 0 or 1.}
+\item{scrambling}{For Sobol, one of \code{"none"}, \code{"nested-uniform"}, \code{"lms"},
+\code{"digital-shift"}, \code{"owen"}, \code{"faure-tezuka"} or \code{"owen-faure-tezuka"},
+or its code (see above); for Halton, \code{"none"} or \code{"digit-permutation"},
+or the code 0 or 1.}
 
 \item{seed}{The seed of the scrambling: any whole number, or \code{NULL} for
 one drawn from R's random number generator, so that \code{\link[=set.seed]{set.seed()}} makes
@@ -90,13 +91,17 @@ in pieces that are, bit for bit, the rows of one long draw.
 \details{
 \code{sobol_generator()} starts a Sobol sequence in up to 1111 dimensions with
 the direction numbers of Joe and Kuo (2003), or up to 21201 with their
-later set (2008; see 'Direction numbers'), points in Gray-code order. Its
-\code{scrambling} randomises it by random binary matrices: \code{"owen"} multiplies
-each coordinate's digits by its own random lower-triangular matrix and adds
-a random digital shift; \code{"faure-tezuka"} multiplies them by one random
-upper-triangular matrix shared by all coordinates; \code{"owen-faure-tezuka"}
-applies both in turn. The codes 0 to 3 name the same modes. A scrambled
-sequence is reproducible from its dimension, scrambling and seed.
+later set (2008; see 'Direction numbers'), points in Gray-code order,
+\eqn{2^{53}} of them with 64 digits per coordinate. Its \code{scrambling}
+randomises it (see 'Randomisations'): \code{"nested-uniform"}, Owen's nested
+uniform scrambling, the one with guarantees; \code{"lms"}, a random linear
+matrix scramble over all 64 digits with a digital shift;
+\code{"digital-shift"}; and the 30-digit scrambles of version 3.0.0, \code{"owen"},
+\code{"faure-tezuka"} and \code{"owen-faure-tezuka"}, bit for bit as they were.
+The codes 0 to 6 name them in the order \code{"none"}, \code{"owen"},
+\code{"faure-tezuka"}, \code{"owen-faure-tezuka"}, \code{"digital-shift"}, \code{"lms"},
+\code{"nested-uniform"}. A scrambled sequence is reproducible from its
+dimension, scrambling, seed and direction numbers.
 
 \code{halton_generator()} starts a Halton sequence: coordinate \code{j} of point
 with index \code{i} is the radical inverse of \code{i} in the \code{j}-th prime \code{b}. Its
@@ -126,10 +131,14 @@ or is interrupted leaves the generator exactly as it was. A restored
 generator whose fields no call would make (a scramble numbered beyond
 1000000, a key that is not its seed's) is refused.
 
-A Sobol sequence has \eqn{2^{30}} points (indices 0 to 1073741823) and a
-Halton sequence \eqn{2^{31}} (indices 0 to 2147483647). \code{qmc_draw()} and
-\code{qmc_skip()} refuse to go further, and every argument is checked before
-the generator is touched, so a refused call changes nothing.
+A Sobol sequence has \eqn{2^{53}} points (indices 0 to
+9007199254740991, the largest a double holds exactly), or \eqn{2^{30}}
+with the 30-digit scrambles of version 3.0.0; a Halton sequence
+\eqn{2^{31}} (indices 0 to 2147483647). \code{qmc_draw()} and \code{qmc_skip()}
+refuse to go further, and every argument is checked before the generator
+is touched, so a refused call changes nothing. A generator saved by
+version 3.0.0 loads, in every serialization format, and continues
+identically.
 
 \code{qmc_skip()} moves a generator by any number of points in constant time:
 the point at index \eqn{k} of a Sobol sequence is its start combined with
@@ -137,6 +146,52 @@ the direction integers at the bits of the Gray code \eqn{k} XOR
 \eqn{\lfloor k/2 \rfloor}, so independent workers can each produce one
 block of a long sequence; see \code{\link[=sobol_points]{sobol_points()}}.
 }
+\section{Randomisations}{
+
+Every randomisation keeps every net (see 'Getting nets') and makes each
+point uniform, so replicate means are unbiased. They differ in how
+independent the points' digits become, which decides how honest the
+error bars of replicates are:
+\describe{
+\item{\code{"nested-uniform"}}{Owen's nested uniform scrambling (NUS): every
+digit of every point flipped by a random bit that depends on the seed,
+the coordinate and all the digits before it, to 53 digits, by keyed
+hashes of the digits in reverse order (no tree of random bits is kept).
+Its variance is never more than a fixed factor above plain Monte
+Carlo's, for any square-integrable integrand, and is
+\eqn{O(n^{-3} (\log n)^{d-1})} for smooth ones; replicate errors are
+near normal, so their standard error is the true one (measured on
+\eqn{\int x_1}{int x1} at \eqn{n = 1024}: the median of 16 replicates'
+standard error within 1\\% of the true, a kurtosis of 3.1). Choose it
+for estimates with error bars: it is the default of \code{\link[=qmc_integrate]{qmc_integrate()}}.}
+\item{\code{"lms"}}{A random lower-triangular matrix over all 64 digits
+(Matousek's linear scramble, as SciPy's \code{scramble = TRUE} makes it) and
+a digital shift. It converges as fast on smooth integrands and costs a
+little less, but its digits are linear in the earlier ones: errors are
+heavy-tailed, and for some integrands most replicates agree to the last
+digits while a few do not, so that the spread of a few replicates
+understates the error badly (on \eqn{\int x_1}{int x1}, a kurtosis of
+about 500).}
+\item{\code{"owen"}, \code{"owen-faure-tezuka"}}{Version 3.0.0's scrambles of the
+30 digits of the net (a random lower-triangular matrix and a shift per
+coordinate, then Faure and Tezuka's upper-triangular matrix), with 23
+random low digits that are the same for every point: the sequence has
+\eqn{2^{30}} points. Linear, with the tails of \code{"lms"} (on
+\eqn{\int x_1}{int x1} at 1024 points, the median standard error of 16
+replicates is \eqn{4 \times 10^{-5}}{4e-5} of the true one). Keep them to
+reproduce results made with them.}
+\item{\code{"digital-shift"}, \code{"faure-tezuka"}}{Weak: for \eqn{2^m} points
+their replicates are one net with digital shifts, whose errors fall only
+about as \eqn{1/n}; \code{\link[=qmc_integrate]{qmc_integrate()}} warns of them.}
+}
+The 64 digits of a point become a double of 53: unscrambled, the first 53
+exactly (every point of a sequence of up to \eqn{2^{53}} points has no
+more), as SciPy's \code{Sobol(d, scramble = FALSE, bits = 64)} gives them;
+randomised, the first 52 and a last one of 1, so that a coordinate is
+uniform on the odd multiples of \eqn{2^{-53}} in (0, 1), never 0 or 1,
+its mean exactly 1/2.
+}
+
 \section{Getting nets}{
 
 The first \eqn{2^m} points of a Sobol sequence, and any \eqn{2^m}
@@ -144,8 +199,8 @@ consecutive points that start at a multiple of \eqn{2^m}, form a
 \eqn{(t, m, s)}-net: every elementary interval of volume \eqn{2^{t-m}}
 holds exactly \eqn{2^t} of them, and every coordinate takes one value in
 each of the \eqn{2^m} intervals of length \eqn{2^{-m}}. Every scrambling
-keeps this. With \code{"owen"} (alone or followed by Faure-Tezuka's matrix)
-it is what makes scrambled Sobol estimates converge faster than
+keeps this. With a scramble of every digit (\code{"nested-uniform"}, \code{"lms"},
+\code{"owen"}) it is what makes scrambled Sobol estimates converge faster than
 \eqn{n^{-1/2}}, as fast as about \eqn{n^{-3/2}} for smooth integrands:
 draw \eqn{2^m} points at a time, from a new or reset generator or after
 drawing or skipping a multiple of \eqn{2^m}. A scrambled draw that is not
@@ -179,8 +234,12 @@ variable added to a model leaves the others' points as they were).
 
 \section{Uniform to the last bit}{
 
-A scrambled Sobol coordinate has the 30 digits of the net and below them
-23 random digits, the last of them 1: each point is uniform on the odd
+A Sobol coordinate scrambled by \code{"nested-uniform"}, \code{"lms"} or
+\code{"digital-shift"} has 52 random digits and a last one of 1 (see
+'Randomisations'), every digit varying from point to point. One scrambled
+by \code{"owen"}, \code{"faure-tezuka"} or \code{"owen-faure-tezuka"} has the 30 digits
+of the net and below them 23 random digits, the last of them 1: each
+point is uniform on the odd
 multiples of \eqn{2^{-53}} in (0, 1), its mean over scrambles exactly 1/2,
 so replicate means are unbiased and their spread never collapses to 0
 (as it did for integrands linear in a coordinate), and no coordinate is

@@ -23,9 +23,10 @@ halton_points(n, dimension, scrambling = "none", seed = NULL, normal = FALSE)
 \item{dimension}{The number of coordinates: 1 to 1111 for Sobol, 1 to
 105097565 for Halton (its prime bases must fit 32-bit integers).}
 
-\item{scrambling}{For Sobol, one of \code{"none"}, \code{"owen"}, \code{"faure-tezuka"}
-or \code{"owen-faure-tezuka"}, or the code 0 to 3; for Halton, \code{"none"} or
-\code{"digit-permutation"}, or the code 0 or 1.}
+\item{scrambling}{For Sobol, one of \code{"none"}, \code{"nested-uniform"}, \code{"lms"},
+\code{"digital-shift"}, \code{"owen"}, \code{"faure-tezuka"} or \code{"owen-faure-tezuka"},
+or its code (see above); for Halton, \code{"none"} or \code{"digit-permutation"},
+or the code 0 or 1.}
 
 \item{seed}{The seed of the scrambling: any whole number, or \code{NULL} for
 one drawn from R's random number generator, so that \code{\link[=set.seed]{set.seed()}} makes

@@ -40,12 +40,18 @@ make the result of \code{qmc_integrate(..., replicates = R)}.}
 
 \item{sequence}{\code{"sobol"}, \code{"halton"} or \code{"lattice"}.}
 
-\item{scrambling}{The scrambling: for Sobol \code{"owen"} (the default),
-\code{"owen-faure-tezuka"} or \code{"faure-tezuka"} (a weak randomisation: its
-replicates are digital shifts of one net, which converge as \eqn{1/n};
-a warning of class \code{lodiseq_weak_randomisation} says so); for Halton
-\code{"digit-permutation"}; for lattice points \code{"random-shift"} (or
-\code{"random"}, as \code{\link[=lattice_generator]{lattice_generator()}} names it).}
+\item{scrambling}{The scrambling: for Sobol \code{"nested-uniform"} (the
+default: Owen's nested uniform scrambling, whose replicates give honest
+error bars), \code{"lms"}, \code{"owen"} or \code{"owen-faure-tezuka"} (linear
+scrambles, whose errors are heavy-tailed: a few replicates can
+understate the error badly), or \code{"digital-shift"} or \code{"faure-tezuka"}
+(weak randomisations: their replicates are digital shifts of one net,
+which converge as \eqn{1/n}; a warning of class
+\code{lodiseq_weak_randomisation} says so); see 'Randomisations' in
+\code{\link[=sobol_generator]{sobol_generator()}}. Version 3.0.0's default was \code{"owen"}: give it to
+repeat its results, bit for bit. For Halton \code{"digit-permutation"}; for
+lattice points \code{"random-shift"} (or \code{"random"}, as \code{\link[=lattice_generator]{lattice_generator()}}
+names it).}
 
 \item{seed}{The seed of the scrambles: a whole number, the same for every
 replicate (\code{NULL}, which would draw another in every job, is refused).}

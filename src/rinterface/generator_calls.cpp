@@ -18,11 +18,7 @@
 namespace lodiseq {
 namespace rinterface {
 
-namespace {
-
-const GeneratorKind* const KINDS[] = {&SOBOL, &HALTON, &LATTICE};
-
-}  // namespace
+const GeneratorKind* const KINDS[KIND_COUNT] = {&SOBOL, &HALTON, &LATTICE};
 
 const GeneratorKind& kind_of(SEXP generator, const char* argument) {
   if (TYPEOF(generator) == ENVSXP) {
@@ -263,6 +259,37 @@ SEXP split_call(SEXP generator, SEXP blocks, SEXP size) {
   }
   UNPROTECT(2);
   return parts;
+}
+
+SEXP families_call() {
+  SEXP list = PROTECT(Rf_allocVector(VECSXP, KIND_COUNT));
+  SEXP labels = PROTECT(Rf_allocVector(STRSXP, KIND_COUNT));
+  for (int k = 0; k < KIND_COUNT; ++k) {
+    const FamilyRecord& f = *KINDS[k]->family;
+    const int count = f.randomisation_count;
+    SEXP names = PROTECT(Rf_allocVector(STRSXP, count));
+    SEXP points = PROTECT(Rf_allocVector(REALSXP, count));
+    SEXP scrambled = PROTECT(Rf_allocVector(LGLSXP, count));
+    SEXP weak = PROTECT(Rf_allocVector(LGLSXP, count));
+    for (int r = 0; r < count; ++r) {
+      const FamilyRandomisation row = f.randomisation(r);
+      SET_STRING_ELT(names, r, Rf_mkChar(row.name));
+      REAL(points)[r] = row.points;
+      LOGICAL(scrambled)[r] = row.scrambled;
+      LOGICAL(weak)[r] = row.weak;
+    }
+    static const char* const parts[] = {"label", "replicates", "powers_of_two", "randomisations",
+                                        "points", "scrambled", "weak"};
+    const SEXP values[] = {PROTECT(Rf_mkString(f.label)), PROTECT(Rf_mkString(f.replicates)),
+                           PROTECT(Rf_ScalarLogical(f.powers_of_two)), names, points, scrambled,
+                           weak};
+    SET_VECTOR_ELT(list, k, named_list(7, parts, values));
+    SET_STRING_ELT(labels, k, Rf_mkChar(f.name));
+    UNPROTECT(7);
+  }
+  Rf_setAttrib(list, R_NamesSymbol, labels);
+  UNPROTECT(2);
+  return list;
 }
 
 }  // namespace rinterface

@@ -30,8 +30,31 @@ struct Reading {
   int replicate;  // which scramble of its seed (0: the seed's own)
 };
 
+// A randomisation of a family, as integration and messages ask of it.
+struct FamilyRandomisation {
+  const char* name;
+  double points;   // the length of its sequences
+  bool scrambled;  // takes a seed: replicates can be made of it
+  bool weak;       // its replicates are digital shifts of one net
+};
+
+// What the R functions ask of a family of sequences instead of knowing it:
+// its name (qmc_integrate()'s `sequence`), how messages name its points,
+// the randomisation its replicates take unless told, whether replicates
+// hold 2^m points (nets, lattices) and so double from stage to stage, and
+// its randomisations.
+struct FamilyRecord {
+  const char* name;
+  const char* label;
+  const char* replicates;
+  bool powers_of_two;
+  int randomisation_count;
+  FamilyRandomisation (*randomisation)(int code);
+};
+
 struct GeneratorKind {
   const char* r_class;  // the S3 class, before "lodiseq_generator"
+  const FamilyRecord* family;
   const char* const* field_names;
   int field_count;
   // Reads and checks every field (leaving one object protected).
@@ -59,6 +82,10 @@ void warn_if_unbalanced(std::int64_t n, std::int64_t first, const char* points, 
 extern const GeneratorKind SOBOL;
 extern const GeneratorKind HALTON;
 extern const GeneratorKind LATTICE;
+
+// Every kind, in the order the R functions list them.
+constexpr int KIND_COUNT = 3;
+extern const GeneratorKind* const KINDS[KIND_COUNT];
 
 // The kind of `generator`, by its S3 class; anything else stops with the
 // message for a value that is not a generator.

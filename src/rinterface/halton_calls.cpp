@@ -108,8 +108,20 @@ const char* const DIMENSION_LIMIT = "the prime bases must fit 32-bit integers";
 
 }  // namespace
 
-const GeneratorKind HALTON = {"lodiseq_halton", FIELD_NAMES, FIELDS, read, state_of, draw, info,
-                              scramble};
+namespace {
+
+FamilyRandomisation halton_randomisation(int code) {
+  return FamilyRandomisation{halton_scrambling_name(code), static_cast<double>(HALTON_POINTS),
+                             code == 1, false};
+}
+
+constexpr FamilyRecord HALTON_FAMILY = {"halton", "Halton", "digit-permutation", false, 2,
+                                        halton_randomisation};
+
+}  // namespace
+
+const GeneratorKind HALTON = {"lodiseq_halton", &HALTON_FAMILY, FIELD_NAMES, FIELDS, read, state_of,
+                              draw, info, scramble};
 
 SEXP halton_generator_call(SEXP dimension, SEXP scrambling, SEXP seed) {
   const int d = dimension_argument(dimension, MAX_HALTON_DIMENSION, DIMENSION_LIMIT);

@@ -155,8 +155,21 @@ Arguments lattice_arguments(SEXP dimension, SEXP shift, SEXP seed, SEXP periodis
 
 }  // namespace
 
-const GeneratorKind LATTICE = {"lodiseq_lattice", FIELD_NAMES, FIELDS, read, state_of, draw, info,
-                               scramble};
+namespace {
+
+// As qmc_integrate() names them: no shift, or a random one.
+FamilyRandomisation lattice_randomisation(int code) {
+  return FamilyRandomisation{code == 0 ? "none" : "random-shift",
+                             static_cast<double>(kuo_9125::MAX_POINTS), code == 1, false};
+}
+
+constexpr FamilyRecord LATTICE_FAMILY = {"lattice", "lattice", "random-shift", true, 2,
+                                         lattice_randomisation};
+
+}  // namespace
+
+const GeneratorKind LATTICE = {"lodiseq_lattice", &LATTICE_FAMILY, FIELD_NAMES, FIELDS, read,
+                               state_of, draw, info, scramble};
 
 SEXP lattice_generator_call(SEXP dimension, SEXP shift, SEXP seed, SEXP periodise) {
   Arguments a = lattice_arguments(dimension, shift, seed, periodise);

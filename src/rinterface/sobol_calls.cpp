@@ -204,10 +204,20 @@ SEXP scramble(SEXP generator, int r) {
   return result;
 }
 
+// The family's randomisations are the rows of the randomisations' table.
+FamilyRandomisation sobol_randomisation(int code) {
+  const NetRandomisation& row = NET_RANDOMISATION[code];
+  return FamilyRandomisation{row.name, static_cast<double>(std::int64_t{1} << row.columns),
+                             row.scrambled, row.weak};
+}
+
+constexpr FamilyRecord SOBOL_FAMILY = {"sobol", "Sobol", "nested-uniform", true, NET_RANDOMISATIONS,
+                                       sobol_randomisation};
+
 }  // namespace
 
-const GeneratorKind SOBOL = {"lodiseq_sobol", FIELD_NAMES, FIELDS, read, state_of, draw, info,
-                             scramble};
+const GeneratorKind SOBOL = {"lodiseq_sobol", &SOBOL_FAMILY, FIELD_NAMES, FIELDS, read, state_of,
+                             draw, info, scramble};
 
 SEXP sobol_generator_call(SEXP dimension, SEXP scrambling, SEXP seed, SEXP directions_name) {
   const DirectionSet set = direction_set_argument(directions_name);

@@ -72,7 +72,7 @@ test_that("qmc_integrate takes the set and records it", {
   f <- function(x) rowSums(x)
   r <- qmc_integrate(f, 1500, 64, replicates = 2, seed = 3, directions = "joe-kuo-2008")
   expect_identical(r$settings$directions, "joe-kuo-2008")
-  expect_match(format(r)[3], "(owen, joe-kuo-2008)", fixed = TRUE)
+  expect_match(format(r)[3], "(nested-uniform, joe-kuo-2008)", fixed = TRUE)
   expect_equal(r$estimate, 750, tolerance = 1e-3)
   expect_error(qmc_integrate(f, 3, 64, sequence = "halton", seed = 1, directions = "joe-kuo-2008"),
                "`directions` chooses the direction numbers of Sobol points")

@@ -12,7 +12,7 @@ test_that("arguments for f reach it unchanged, whatever their names", {
     names(args)[5] <- name
     r <- do.call(qmc_integrate, args)
     expect_lt(abs(r$estimate - 1), 1e-5, label = name)
-    expect_identical(r$settings$scrambling, "owen", label = name)
+    expect_identical(r$settings$scrambling, "nested-uniform", label = name)
     expect_identical(r$settings$replicates, 30, label = name)
   }
   # A prefix of `dimension` is R's own match, before `...`.

@@ -14,9 +14,10 @@ test_that("qmc_integrate estimates with an honest error bar", {
   expect_true(r$conf_int[1] < 1 && r$conf_int[2] > 1)
   expect_lt(r$std_error, 1e-4)
   expect_identical(r$settings[c("n", "replicates", "sequence", "scrambling", "seed")],
-                   list(n = 1024, replicates = 20, sequence = "sobol", scrambling = "owen", seed = 1))
+                   list(n = 1024, replicates = 20, sequence = "sobol", scrambling = "nested-uniform",
+                        seed = 1))
   # The replicates are the scrambles of qmc_scrambles(), each drawn whole.
-  scrambles <- qmc_scrambles(sobol_generator(5, "owen", seed = 1), 20)
+  scrambles <- qmc_scrambles(sobol_generator(5, "nested-uniform", seed = 1), 20)
   expect_equal(r$replicate_values, vapply(scrambles, function(g) mean(exp_product(qmc_draw(g, 1024))), 1),
                tolerance = 1e-15)
   expect_identical(qmc_integrate(exp_product, 5, 1024, replicates = 20, seed = 1), r)
@@ -122,6 +123,12 @@ test_that("an integrand of huge but finite values gives a finite estimate or a c
                      seed = 1)
   expect_true(is.finite(r$estimate) && is.finite(r$std_error))
   expect_lt(abs(r$estimate), 1e300)
+  # The intervals of fewer points that reach beyond the largest double are
+  # NA in the convergence, which still plots.
+  expect_true(anyNA(r$convergence$lower) && !anyNA(tail(r$convergence$lower, 1)))
+  grDevices::pdf(NULL)
+  expect_identical(plot(r), r)
+  grDevices::dev.off()
   # Sums that overflow: the mean and standard error of the values as they are.
   expect_equal(.Call(lodiseq:::C_summary, c(1e308, 1e308, 3e307)),
                c(7.666666666666667e307, sd(c(1, 1, 0.3)) * 1e308 / sqrt(3)), tolerance = 1e-15)
@@ -214,7 +221,7 @@ test_that("printouts show the digits the standard error justifies", {
   shown <- as.numeric(sub(".*estimate: +", "", grep("estimate:", summary_text, value = TRUE)))
   expect_lt(abs(shown - r$estimate), r$std_error / 10)
   expect_match(format(qmc_integrate(function(x) x[, 1], 1, 64, seed = 1))[1],
-               "^Randomised QMC estimate: 0\\.49999\\d+ ")
+               "^Randomised QMC estimate: 0\\.500\\d+ ")
   expect_output(print(r), "in 1 dimension, seed 1")
 })
 

@@ -64,7 +64,7 @@ runs <- list(
   }, updates = 5, steps = 5),
   met = list(run = function() {
     lodiseq::qmc_integrate(function(x) { Sys.sleep(0.01); x[, 1] }, 1, 16, replicates = 4,
-                           abs_tol = 1e-4, n_max = 1024, seed = 1)
+                           abs_tol = 1e-4, n_max = 1024, seed = 1, scrambling = "owen")
   }, updates = 4 * 3 + 1, steps = 4 * 7),
   unmet = list(run = function() {
     lodiseq::qmc_integrate(function(x) { Sys.sleep(0.01); x[, 1] }, 1, 16, replicates = 3,
