@@ -30,7 +30,7 @@ struct DigitalNet {
   int columns;                  // 2^columns points, indices 0 .. 2^columns - 1
   const std::uint64_t* matrix;  // dimension x NET_COLUMNS: coordinate j's column k at j * NET_COLUMNS + k
   const std::uint64_t* start;   // dimension: each coordinate's point at index 0
-  // Null, or two keys per coordinate: the points are then scrambled digit
+  // Null, or four keys per coordinate: the points are then scrambled digit
   // by digit (net/nested_uniform.h), and the matrix and start hold the
   // unscrambled sequence's digits in reversed order, digit 1 at bit 0.
   const std::uint64_t* nested;

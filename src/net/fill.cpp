@@ -1,6 +1,7 @@
 #include "net/fill.h"
 
 #include "fill/streaming.h"
+#include "net/nested_uniform.h"
 #include "net/output.h"
 #include "normal/normal_quantile.h"
 
@@ -52,7 +53,7 @@ void fill_net(double* out, int n, std::int64_t first, const DigitalNet& net, boo
         walk(net, j, index, m, step, digits);
         write_net_block(NetOutputBlock{out + static_cast<std::int64_t>(j) * n + tile.row + row,
                                        digits, m, net.output,
-                                       net.nested == nullptr ? nullptr : net.nested + 2 * j,
+                                       net.nested == nullptr ? nullptr : net.nested + NESTED_KEYS * j,
                                        streaming});
       }
     }

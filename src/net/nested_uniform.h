@@ -1,14 +1,16 @@
 // Owen's nested uniform scrambling of base-2 digits, by keyed hashing of
 // digit prefixes with no tree stored: digit t of a point is flipped by a
-// random bit that depends on the key and on digits 1 .. t - 1 alone. With
+// random bit that depends on the keys and on digits 1 .. t - 1 alone. With
 // the digits in reversed order (digit 1 at bit 0), each step below changes
 // bit b only as a function of bits 0 .. b - 1: adding a key, multiplying by
 // an odd key, and x ^= x * c for an even constant c (whose product's bit b
-// depends only on the bits below b). Two keyed rounds between four such
-// mixes: candidates with one round, or without the keyed product, passed
-// the same checks with less margin (the statistical checks of the tests:
-// the errors' tails and spread over replicates, distinct low digits, the
-// mean over seeds, the convergence rate).
+// depends only on the bits below b). The first step adds a uniform key and
+// every later one is a bijection, so each point's digits are uniform; each
+// keyed step has a key of its own (a key reused, or one key's odd form
+// after the key itself, biased the second digit to 0.63). Two keyed rounds
+// between four mixes: candidates with one round passed the tests' checks
+// (the errors' tails and spread over replicates, distinct low digits, the
+// mean over seeds, the convergence rate) with less margin.
 #ifndef LODISEQ_NET_NESTED_UNIFORM_H
 #define LODISEQ_NET_NESTED_UNIFORM_H
 
@@ -30,23 +32,26 @@ inline std::uint64_t reverse_digits(std::uint64_t x) {
   return x >> 32 | x << 32;
 }
 
-// The scramble of reversed digits y under a coordinate's two keys.
-inline std::uint64_t nested_scramble_reversed(std::uint64_t y, std::uint64_t k1, std::uint64_t k2) {
-  y += k1;
+// Keys per coordinate.
+constexpr int NESTED_KEYS = 4;
+
+// The scramble of reversed digits y under a coordinate's keys.
+inline std::uint64_t nested_scramble_reversed(std::uint64_t y, const std::uint64_t key[NESTED_KEYS]) {
+  y += key[0];
   y ^= y * NESTED_MIX[0];
-  y *= k2 | 1;
+  y *= key[1] | 1;
   y ^= y * NESTED_MIX[1];
-  y += k1 ^ k2;
+  y += key[2];
   y ^= y * NESTED_MIX[2];
-  y *= k1 | 1;
+  y *= key[3] | 1;
   y ^= y * NESTED_MIX[3];
   return y;
 }
 
 // A point's digits (digit 1 at bit 63) from its unscrambled digits held
 // reversed.
-inline std::uint64_t nested_scramble(std::uint64_t reversed, const std::uint64_t key[2]) {
-  return reverse_digits(nested_scramble_reversed(reversed, key[0], key[1]));
+inline std::uint64_t nested_scramble(std::uint64_t reversed, const std::uint64_t key[NESTED_KEYS]) {
+  return reverse_digits(nested_scramble_reversed(reversed, key));
 }
 
 }  // namespace lodiseq

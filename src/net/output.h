@@ -31,7 +31,7 @@ struct NetOutputBlock {
   const std::uint64_t* digits;
   int m;
   NetOutput output;
-  const std::uint64_t* keys;  // two, or null
+  const std::uint64_t* keys;  // NESTED_KEYS, or null
   bool streaming;
 };
 void write_net_block(const NetOutputBlock& block);

@@ -75,7 +75,7 @@ inline __m256d exact_quad(__m256i x) {
 void write_net_block_avx2(const NetOutputBlock& b) {
   const bool exact = b.output == NetOutput::EXACT;
   const bool nested = b.keys != nullptr;
-  static const std::uint64_t none[2] = {0, 0};
+  static const std::uint64_t none[NESTED_KEYS] = {0, 0, 0, 0};
   const NestedKeys<WordQuad> keys(nested ? b.keys : none);
   const auto values = [&](const std::uint64_t* digits) {
     WordQuad x = WordQuad::load(digits);

@@ -26,25 +26,25 @@ inline W reversed_lanes(W x) {
   return x.halves_swapped();
 }
 
-// A coordinate's nested scramble as lanes: its keys and their derived forms.
+// A coordinate's nested scramble as lanes: its keys, the multipliers odd.
 template <class W>
 struct NestedKeys {
-  W k1, k2_odd, k12, k1_odd;
-  explicit NestedKeys(const std::uint64_t key[2])
-      : k1(W::all(key[0])), k2_odd(W::all(key[1] | 1)), k12(W::all(key[0] ^ key[1])),
-        k1_odd(W::all(key[0] | 1)) {}
+  W add1, times1, add2, times2;
+  explicit NestedKeys(const std::uint64_t key[NESTED_KEYS])
+      : add1(W::all(key[0])), times1(W::all(key[1] | 1)), add2(W::all(key[2])),
+        times2(W::all(key[3] | 1)) {}
 };
 
 // nested_scramble_reversed(), lane by lane.
 template <class W>
 inline W nested_lanes(W y, const NestedKeys<W>& k) {
-  y = y + k.k1;
+  y = y + k.add1;
   y = y ^ (y * W::all(NESTED_MIX[0]));
-  y = y * k.k2_odd;
+  y = y * k.times1;
   y = y ^ (y * W::all(NESTED_MIX[1]));
-  y = y + k.k12;
+  y = y + k.add2;
   y = y ^ (y * W::all(NESTED_MIX[2]));
-  y = y * k.k1_odd;
+  y = y * k.times2;
   y = y ^ (y * W::all(NESTED_MIX[3]));
   return y;
 }

@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::uint64_t SHIFT_WORD = 9;
 constexpr std::uint64_t NESTED_WORD = 10;
-constexpr std::uint64_t LINEAR_WORD = 12;
+constexpr std::uint64_t LINEAR_WORD = 14;
 constexpr std::uint64_t UPPER_STREAM = 0;
 // Version 3.0.0's random digits below the 30 of the net, down to 2^-53.
 constexpr int LOW_BITS = 23;
@@ -49,8 +49,7 @@ void nested(const NetBuild& build, int j, std::uint64_t* column, std::uint64_t* 
   for (int k = 0; k < NET_COLUMNS; ++k) column[k] = reverse_digits(column[k]);
   *start = 0;
   const KeyedStream stream = stream_of(build, j);
-  keys[0] = stream.word(NESTED_WORD);
-  keys[1] = stream.word(NESTED_WORD + 1);
+  for (int k = 0; k < NESTED_KEYS; ++k) keys[k] = stream.word(NESTED_WORD + k);
 }
 
 // The 30-digit scrambles of version 3.0.0, bit for bit, moved up to digit
@@ -104,7 +103,7 @@ DigitalNet build_net(int dimension, int code, std::uint64_t key, DirectionSet se
   }
   for (int j = 0; j < dimension; ++j) {
     row.coordinate(build, j, matrix + static_cast<std::int64_t>(j) * NET_COLUMNS, start + j,
-                   keys + 2 * static_cast<std::int64_t>(j));
+                   keys + NESTED_KEYS * static_cast<std::int64_t>(j));
   }
   return DigitalNet{dimension, row.columns, matrix, start, row.nested ? keys : nullptr, row.output};
 }

@@ -9,7 +9,7 @@
 // coordinate depends on the key and on itself alone, whatever the
 // dimension. Words of a coordinate's stream: 0 to 8 for the 30-digit
 // scrambles of version 3.0.0 (their matrices and low digits), 9 for a
-// digital shift, 10 and 11 for the nested scramble's keys, 12 to 43 for
+// digital shift, 10 to 13 for the nested scramble's keys, 14 to 45 for
 // the linear scramble's matrix. Stream 0 holds the Faure-Tezuka matrix,
 // shared by all coordinates.
 #ifndef LODISEQ_NET_RANDOMISATIONS_H
@@ -18,6 +18,7 @@
 #include <cstdint>
 
 #include "net/digital_net.h"
+#include "net/nested_uniform.h"
 #include "sobol/direction_sets.h"
 #include "sobol/scramble.h"
 
@@ -39,7 +40,7 @@ struct NetRandomisation {
   bool weak;          // its replicates are digital shifts of one net
   NetOutput output;
   // Coordinate j (0-based) into its NET_COLUMNS columns, its start and its
-  // two nested keys (written only by nested rows).
+  // NESTED_KEYS nested keys (written only by nested rows).
   void (*coordinate)(const NetBuild& build, int j, std::uint64_t* column, std::uint64_t* start,
                      std::uint64_t* keys);
 };
@@ -50,7 +51,7 @@ extern const NetRandomisation NET_RANDOMISATION[NET_RANDOMISATIONS];
 
 // The sequence of `dimension` coordinates randomised by `code` under `key`
 // (unused when unscrambled), into caller-owned areas of dimension x
-// NET_COLUMNS, dimension and 2 x dimension words.
+// NET_COLUMNS, dimension and NESTED_KEYS x dimension words.
 DigitalNet build_net(int dimension, int code, std::uint64_t key, DirectionSet set,
                      std::uint64_t* matrix, std::uint64_t* start, std::uint64_t* keys);
 

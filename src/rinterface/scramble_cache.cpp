@@ -1,5 +1,6 @@
 #include "rinterface/scramble_cache.h"
 
+#include "net/nested_uniform.h"
 #include "net/randomisations.h"
 
 namespace lodiseq {
@@ -25,8 +26,8 @@ struct Slot {
 Slot slots[SLOTS];
 unsigned long long uses = 0;
 
-// Per coordinate: its columns, its start and two nested keys.
-constexpr R_xlen_t PER_COORDINATE = NET_COLUMNS + 3;
+// Per coordinate: its columns, its start and its nested keys.
+constexpr R_xlen_t PER_COORDINATE = NET_COLUMNS + 1 + NESTED_KEYS;
 
 }  // namespace
 

@@ -24,7 +24,7 @@ struct Built {
   std::vector<std::uint64_t> matrix, start, keys;
   DigitalNet net;
   Built(int d, int code, std::uint64_t key, DirectionSet set)
-      : matrix(static_cast<std::size_t>(d) * NET_COLUMNS), start(d), keys(2 * static_cast<std::size_t>(d)) {
+      : matrix(static_cast<std::size_t>(d) * NET_COLUMNS), start(d), keys(lodiseq::NESTED_KEYS * static_cast<std::size_t>(d)) {
     net = lodiseq::build_net(d, code, key, set, matrix.data(), start.data(), keys.data());
   }
 };
@@ -32,7 +32,7 @@ struct Built {
 // The definition, one value at a time.
 double defined(const DigitalNet& net, int j, std::int64_t i, bool normal) {
   std::uint64_t x = lodiseq::net_digits_at(net, j, i);
-  if (net.nested != nullptr) x = lodiseq::nested_scramble(x, net.nested + 2 * j);
+  if (net.nested != nullptr) x = lodiseq::nested_scramble(x, net.nested + lodiseq::NESTED_KEYS * j);
   const double u = net.output == lodiseq::NetOutput::EXACT ? lodiseq::exact_value(x) : lodiseq::odd_value(x);
   return normal ? lodiseq::normal_quantile(u) : u;
 }
@@ -101,7 +101,8 @@ TEST(DigitalNet, EveryOutputFormGivesTheScalarBits) {
   }
   digits[0] = 0;
   digits[1] = ~0ull;
-  const std::uint64_t keys[2] = {0x0123456789ABCDEFull, 0xFEDCBA9876543210ull};
+  const std::uint64_t keys[lodiseq::NESTED_KEYS] = {0x0123456789ABCDEFull, 0xFEDCBA9876543210ull,
+                                                    0x0F1E2D3C4B5A6978ull, 0x8796A5B4C3D2E1F0ull};
   std::vector<void (*)(const lodiseq::NetOutputBlock&)> forms = {lodiseq::write_net_block_portable};
   if (lodiseq::cpu_has_avx2()) forms.push_back(lodiseq::write_net_block_avx2);
   alignas(64) double out[80];

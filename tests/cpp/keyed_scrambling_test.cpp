@@ -111,7 +111,7 @@ Reference literal(int d, int mode, std::uint64_t key, DirectionSet set) {
 // start and low digits.
 Reference built(int d, int mode, std::uint64_t key, DirectionSet set) {
   std::vector<std::uint64_t> matrix(static_cast<std::size_t>(d) * lodiseq::NET_COLUMNS), start(d),
-      keys(2 * static_cast<std::size_t>(d));
+      keys(lodiseq::NESTED_KEYS * static_cast<std::size_t>(d));
   lodiseq::build_net(d, mode, key, set, matrix.data(), start.data(), keys.data());
   Reference r{std::vector<int>(static_cast<std::size_t>(d) * kDigits), std::vector<int>(d),
               std::vector<int>(d)};
@@ -153,9 +153,9 @@ TEST(KeyedScrambling, ACoordinateDependsOnTheKeyAndItselfAlone) {
   const int wide = 300, narrow = 7;
   for (int mode = 1; mode < lodiseq::NET_RANDOMISATIONS; ++mode) {
     std::vector<std::uint64_t> mw(static_cast<std::size_t>(wide) * lodiseq::NET_COLUMNS), sw(wide),
-        kw(2 * wide);
+        kw(lodiseq::NESTED_KEYS * wide);
     std::vector<std::uint64_t> mn(static_cast<std::size_t>(narrow) * lodiseq::NET_COLUMNS),
-        sn(narrow), kn(2 * narrow);
+        sn(narrow), kn(lodiseq::NESTED_KEYS * narrow);
     lodiseq::build_net(wide, mode, 99, DirectionSet::JOE_KUO_2008, mw.data(), sw.data(), kw.data());
     lodiseq::build_net(narrow, mode, 99, DirectionSet::JOE_KUO_2008, mn.data(), sn.data(), kn.data());
     EXPECT_TRUE(std::equal(mn.begin(), mn.end(), mw.begin())) << mode;

@@ -30,13 +30,13 @@ TEST(RNormalChecksum, NormalSobolAndHaltonFills) {
   const int n = 4096, d = 300;
   std::vector<double> out(static_cast<std::size_t>(n) * d);
   std::vector<std::uint64_t> matrix(static_cast<std::size_t>(d) * lodiseq::NET_COLUMNS), start(d),
-      keys(2 * static_cast<std::size_t>(d));
+      keys(lodiseq::NESTED_KEYS * static_cast<std::size_t>(d));
   // The values of the four modes of version 3.0.0, whose fill these were,
   // then those of the digital shift, the linear and the nested scramble.
   const std::uint64_t expected[] = {0x0d577dda51d24f1full, 0x643ffce420dfa7b3ull,
                                     0x60ce7e8c7e185d71ull, 0x0dd3fa20255077b5ull,
-                                    0x18bd77dc9e4766e0ull, 0x72ea316bb1a4c8c1ull,
-                                    0x5eb70320e010366cull};
+                                    0x18bd77dc9e4766e0ull, 0x34ccd8b653c601adull,
+                                    0x8d00c319501963dcull};
   for (int mode = 0; mode < lodiseq::NET_RANDOMISATIONS; ++mode) {
     const lodiseq::DigitalNet net =
         lodiseq::build_net(d, mode, 0x1234567887654321ull, lodiseq::DirectionSet::JOE_KUO_2008,

@@ -22,7 +22,8 @@ test_that("intervals cover linear integrals, whose error bars used to collapse",
 })
 
 test_that("scrambled coordinates have random digits below the net's, and are never 0 or 1", {
-  for (mode in c("owen", "faure-tezuka", "owen-faure-tezuka")) {
+  for (mode in c("owen", "faure-tezuka", "owen-faure-tezuka", "digital-shift", "lms",
+                 "nested-uniform")) {
     for (set in c("joe-kuo-2003", "joe-kuo-2008")) {
       x <- sobol_points(2^12, 8, mode, seed = 3, directions = set)
       expect_gt(mean(x * 2^30 != floor(x * 2^30)), 0.99)
@@ -40,7 +41,8 @@ test_that("scrambled coordinates have random digits below the net's, and are nev
 
 test_that("each scrambled point is unbiased: its mean over scrambles is 1/2", {
   count <- if (light) 500 else 4000
-  for (mode in c("owen", "faure-tezuka", "owen-faure-tezuka")) {
+  for (mode in c("owen", "faure-tezuka", "owen-faure-tezuka", "digital-shift", "lms",
+                 "nested-uniform")) {
     first <- vapply(seq_len(count), function(s) sobol_points(1, 3, mode, seed = s)[1, ], numeric(3))
     for (j in 1:3) {
       expect_lt(abs(mean(first[j, ]) - 0.5), 4 * sqrt(1 / 12 / count))
@@ -50,7 +52,7 @@ test_that("each scrambled point is unbiased: its mean over scrambles is 1/2", {
 })
 
 test_that("the first coordinates of a scramble do not depend on how many there are", {
-  for (mode in 1:3) {
+  for (mode in 1:6) {
     for (set in c("joe-kuo-2003", "joe-kuo-2008")) {
       wide <- sobol_points(64, 40, mode, seed = 9, directions = set)
       expect_identical(sobol_points(64, 7, mode, seed = 9, directions = set), wide[, 1:7],
