@@ -56,7 +56,7 @@
 #' @export
 qmc_replicate <- function(f, dimension, n, ..., replicate, sequence = "sobol", scrambling = NULL,
                           seed, normal = FALSE, measure = NULL, directions = "joe-kuo-2003",
-                          periodise = "none") {
+                          periodise = "none", order = 1) {
   alias <- dimension_alias(sys.call(), parent.frame())
   if (missing(replicate)) abort("`replicate` is missing: the replicate's number, from 1.")
   r <- check_whole_r(replicate, "replicate", 1, MAX_REPLICATES)
@@ -66,7 +66,8 @@ qmc_replicate <- function(f, dimension, n, ..., replicate, sequence = "sobol", s
   if (missing(n)) abort("`n` is missing: the points of the replicate.")
   setup <- with_alias_hint(alias, integration_setup(
     f, if (missing(dimension)) NULL else dimension, n, list(...), sequence, scrambling, seed,
-    normal, measure, directions, !missing(directions), periodise, alias))
+    normal, measure, sobol_options(directions, !missing(directions), order, !missing(order)),
+    periodise, alias))
   snapshots <- snapshot_counts(setup$settings$n)
   result <- replicate_task(list(r = r, from = 0, to = setup$settings$n, state = NULL,
                                 snapshots = snapshots), setup$job)

@@ -45,6 +45,10 @@
 #'   scrambled sequences reproducible; the generator keeps and shows the seed
 #'   it was given or drew. An unscrambled sequence takes no seed. See
 #'   'Seeds'.
+#' @param order For Sobol, 1 (Sobol's nets), 2 or 3: a higher-order net that
+#'   interlaces `order` x `dimension` Sobol coordinates (see 'Higher-order
+#'   nets'), with `scrambling` `"none"`, `"nested-uniform"`, `"lms"` or
+#'   `"digital-shift"`.
 #' @param directions The direction numbers of a Sobol sequence:
 #'   `"joe-kuo-2003"` (the default, up to 1111 dimensions) or
 #'   `"joe-kuo-2008"` (up to 21201 dimensions). See 'Direction numbers'.
@@ -108,6 +112,30 @@
 #' randomised, the first 52 and a last one of 1, so that a coordinate is
 #' uniform on the odd multiples of \eqn{2^{-53}} in (0, 1), never 0 or 1,
 #' its mean exactly 1/2.
+#'
+#' @section Higher-order nets:
+#' With `order` \eqn{\alpha} of 2 or 3, `sobol_generator()` interlaces
+#' \eqn{\alpha d} Sobol coordinates into \eqn{d} (Dick's higher-order
+#' digital nets): digit \eqn{t} of coordinate \eqn{j} (\eqn{t = 0} the most
+#' significant) is digit \eqn{\lfloor t / \alpha \rfloor} of input
+#' coordinate \eqn{j \alpha + (t \bmod \alpha)}, built as interlaced
+#' generating matrices to the 64 digits a coordinate holds. For an
+#' integrand with \eqn{\alpha} smooth derivatives the error of such a net
+#' falls as \eqn{n^{-\alpha} (\log n)^{\alpha d}}, and scrambled, its RMSE
+#' as \eqn{n^{-\alpha - 1/2 + \epsilon}}: `"nested-uniform"` or `"lms"`
+#' scrambles the input coordinates before they are interlaced, and a
+#' 64-digit digital shift follows (`"digital-shift"` alone is the shift).
+#' The gain is for smooth integrands in few dimensions (one to three-factor
+#' models, low-dimensional posteriors, smooth inner integrals); in five or
+#' more dimensions it comes only at more points than most runs use. The
+#' digits set the limits: \eqn{2^m} points need \eqn{\alpha m} digits, so a
+#' net of order 2 holds \eqn{2^{32}} points and one of order 3 \eqn{2^{21}},
+#' and a coordinate takes \eqn{\alpha} of the direction set's, so that
+#' order 3 reaches 7067 dimensions with the 2008 numbers and 370 with the
+#' 2003 ones. Prefer the 2008 numbers, whose pairs of coordinates (which
+#' interlacing joins) are better distributed; the 2003 ones reach the
+#' higher rates less often. The 30-digit scrambles have too few digits and
+#' are refused with an order above 1.
 #'
 #' @section Getting nets:
 #' The first \eqn{2^m} points of a Sobol sequence, and any \eqn{2^m}
@@ -287,8 +315,8 @@ NULL
 #' @rdname generators
 #' @export
 sobol_generator <- function(dimension, scrambling = "none", seed = NULL,
-                            directions = "joe-kuo-2003") {
-  .Call(C_sobol_generator, dimension, scrambling, seed, directions)
+                            directions = "joe-kuo-2003", order = 1) {
+  .Call(C_sobol_generator, dimension, scrambling, seed, directions, order)
 }
 
 #' @rdname generators

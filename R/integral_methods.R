@@ -332,5 +332,6 @@ check_integral <- function(x, name, summary = FALSE) {
 # scrambling, the direction numbers and any periodisation.
 integral_scheme <- function(settings) {
   tent <- if (!is.null(settings$periodise) && settings$periodise != "none") settings$periodise
-  paste(c(settings$scrambling, settings$directions, tent), collapse = ", ")
+  order <- if (!is.null(settings$order) && settings$order > 1) paste("order", settings$order)
+  paste(c(settings$scrambling, settings$directions, order, tent), collapse = ", ")
 }

@@ -120,6 +120,10 @@
 #'   whatever the plan), a cluster, or `"future"`.
 #' @param directions For Sobol points, their direction numbers (see
 #'   [sobol_generator()]).
+#' @param order For Sobol points, 1 for Sobol's nets or 2 or 3 for
+#'   higher-order nets (see [sobol_generator()]), which raise the rate on
+#'   smooth integrands in few dimensions; with `"nested-uniform"`, `"lms"`
+#'   or `"digital-shift"`.
 #' @param periodise For lattice points, `"none"` or `"tent"`: the tent
 #'   (baker's) transform of every coordinate, which lets a lattice rule
 #'   reach its higher rates on smooth integrands that are not periodic.
@@ -162,12 +166,14 @@
 qmc_integrate <- function(f, dimension, n, ..., replicates = 30, sequence = "sobol",
                           scrambling = NULL, seed = NULL, normal = FALSE, measure = NULL,
                           level = 0.95, abs_tol = NULL, rel_tol = NULL, n_max = NULL, growth = 2,
-                          backend = NULL, directions = "joe-kuo-2003", periodise = "none") {
+                          backend = NULL, directions = "joe-kuo-2003", periodise = "none",
+                          order = 1) {
   alias <- dimension_alias(sys.call(), parent.frame())
   if (missing(n)) n <- default_n(abs_tol, rel_tol)
   setup <- with_alias_hint(alias, integration_setup(
     f, if (missing(dimension)) NULL else dimension, n, list(...), sequence, scrambling, seed,
-    normal, measure, directions, !missing(directions), periodise, alias))
+    normal, measure, sobol_options(directions, !missing(directions), order, !missing(order)),
+    periodise, alias))
   replicates <- check_whole_r(replicates, "replicates", 2, MAX_REPLICATES)
   level <- check_probability_level(level)
   backend <- check_backend(backend)
@@ -249,8 +255,15 @@ run_settings <- function(settings, replicates, tolerance) {
 
 # What qmc_integrate() and qmc_replicate() share: the checks of the
 # arguments, and the job every replicate runs.
+# Sobol points' own arguments, and whether the call gave them: the other
+# families refuse them.
+sobol_options <- function(directions, directions_given, order, order_given) {
+  list(directions = directions, directions_given = directions_given, order = order,
+       order_given = order_given)
+}
+
 integration_setup <- function(f, dimension, n, arguments, sequence, scrambling, seed, normal,
-                              measure, directions, directions_given, periodise, alias = NULL) {
+                              measure, sobol, periodise, alias = NULL) {
   f <- check_function(f, "f")
   check_alias(alias, f)
   families <- families()
@@ -275,6 +288,15 @@ integration_setup <- function(f, dimension, n, arguments, sequence, scrambling, 
   # "random", as lattice_generator() names the shift, is the same.
   if (sequence == "lattice" && identical(scrambling, "random")) scrambling <- "random-shift"
   most <- replicate_points(family, scrambling)
+  if (sobol$order_given && sequence != "sobol") {
+    abort("`order` interlaces Sobol points into nets of higher order; ", family$label,
+          " points have none.")
+  }
+  # A net of order a holds 2^floor(64 / a) points (the generator checks the
+  # order itself).
+  if (sequence == "sobol" && is_plain_number(sobol$order) && sobol$order %in% 2:3) {
+    most <- min(most, 2^floor(64 / sobol$order))
+  }
   n <- check_whole_r(n, "n", 1, most, "points per replicate")
   if (family$powers_of_two && !.Call(C_net_block, n, 0)) {
     argument_error("n", n, power_of_two_reason(family))
@@ -285,13 +307,13 @@ integration_setup <- function(f, dimension, n, arguments, sequence, scrambling, 
           "whose rates it raises on non-periodic integrands; ", family$label,
           " points need no periodisation.")
   }
-  if (directions_given && sequence != "sobol") {
+  if (sobol$directions_given && sequence != "sobol") {
     abort("`directions` chooses the direction numbers of Sobol points; ",
           family$label, " points have none.")
   }
   check_arguments_of(f, arguments)
   base <- switch(sequence,
-    sobol = sobol_generator(dimension, scrambling, seed, directions),
+    sobol = sobol_generator(dimension, scrambling, seed, sobol$directions, sobol$order),
     halton = halton_generator(dimension, scrambling, seed),
     lattice = {
       if (!identical(scrambling, "random-shift")) {
@@ -315,6 +337,7 @@ integration_setup <- function(f, dimension, n, arguments, sequence, scrambling, 
   fingerprints <- integrand_fingerprints(f, arguments)
   settings <- list(dimension = info$dimension, n = n, sequence = sequence,
                    scrambling = info$scrambling, seed = info$seed, directions = info$directions,
+                   order = if (sequence == "sobol") info$order,
                    normal = normal, measure = measure, periodise = periodise,
                    f_fingerprint = fingerprints[["f"]],
                    arguments_fingerprint = fingerprints[["arguments"]])

@@ -45,8 +45,8 @@ NULL
 #' @rdname point_sets
 #' @export
 sobol_points <- function(n, dimension, scrambling = "none", seed = NULL, normal = FALSE,
-                         directions = "joe-kuo-2003") {
-  .Call(C_sobol_points, n, dimension, scrambling, seed, normal, directions)
+                         directions = "joe-kuo-2003", order = 1) {
+  .Call(C_sobol_points, n, dimension, scrambling, seed, normal, directions, order)
 }
 
 #' @rdname point_sets

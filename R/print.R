@@ -13,7 +13,8 @@ format.lodiseq_sobol <- function(x, ...) {
   generator_lines("Sobol", info, c(
     paste0("  scrambling:  ", info$scrambling),
     seed_line(info$seed, info$replicate),
-    paste0("  directions:  ", info$directions)))
+    paste0("  directions:  ", info$directions),
+    if (info$order > 1) paste0("  order:       ", info$order, " (interlaced)")))
 }
 
 #' @rdname generators

@@ -12,7 +12,8 @@ sobol_points(
   scrambling = "none",
   seed = NULL,
   normal = FALSE,
-  directions = "joe-kuo-2003"
+  directions = "joe-kuo-2003",
+  order = 1
 )
 
 halton_points(n, dimension, scrambling = "none", seed = NULL, normal = FALSE)
@@ -40,6 +41,11 @@ quantile \code{qnorm(u)}, to full double precision. See 'Normal points'.}
 \item{directions}{The direction numbers of a Sobol sequence:
 \code{"joe-kuo-2003"} (the default, up to 1111 dimensions) or
 \code{"joe-kuo-2008"} (up to 21201 dimensions). See 'Direction numbers'.}
+
+\item{order}{For Sobol, 1 (Sobol's nets), 2 or 3: a higher-order net that
+interlaces \code{order} x \code{dimension} Sobol coordinates (see 'Higher-order
+nets'), with \code{scrambling} \code{"none"}, \code{"nested-uniform"}, \code{"lms"} or
+\code{"digital-shift"}.}
 }
 \value{
 An \code{n} x \code{dimension} numeric matrix, one point per row.

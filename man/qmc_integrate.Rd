@@ -22,7 +22,8 @@ qmc_integrate(
   growth = 2,
   backend = NULL,
   directions = "joe-kuo-2003",
-  periodise = "none"
+  periodise = "none",
+  order = 1
 )
 }
 \arguments{
@@ -89,6 +90,11 @@ whatever the plan), a cluster, or \code{"future"}.}
 \item{periodise}{For lattice points, \code{"none"} or \code{"tent"}: the tent
 (baker's) transform of every coordinate, which lets a lattice rule
 reach its higher rates on smooth integrands that are not periodic.}
+
+\item{order}{For Sobol points, 1 for Sobol's nets or 2 or 3 for
+higher-order nets (see \code{\link[=sobol_generator]{sobol_generator()}}), which raise the rate on
+smooth integrands in few dimensions; with \code{"nested-uniform"}, \code{"lms"}
+or \code{"digital-shift"}.}
 }
 \value{
 An object of class \code{lodiseq_integral}: a list with \code{estimate},

@@ -17,7 +17,8 @@ qmc_replicate(
   normal = FALSE,
   measure = NULL,
   directions = "joe-kuo-2003",
-  periodise = "none"
+  periodise = "none",
+  order = 1
 )
 
 qmc_combine(replicates, level = 0.95)
@@ -69,6 +70,11 @@ normal law) or a measure: \code{\link[=box_measure]{box_measure()}}, \code{\link
 \item{periodise}{For lattice points, \code{"none"} or \code{"tent"}: the tent
 (baker's) transform of every coordinate, which lets a lattice rule
 reach its higher rates on smooth integrands that are not periodic.}
+
+\item{order}{For Sobol points, 1 for Sobol's nets or 2 or 3 for
+higher-order nets (see \code{\link[=sobol_generator]{sobol_generator()}}), which raise the rate on
+smooth integrands in few dimensions; with \code{"nested-uniform"}, \code{"lms"}
+or \code{"digital-shift"}.}
 
 \item{replicates}{For \code{qmc_combine()}, a list of what \code{qmc_replicate()}
 returned for replicates 1 to R, in any order, each with the same

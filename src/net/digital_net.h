@@ -28,13 +28,21 @@ enum class NetOutput { EXACT, ODD };
 struct DigitalNet {
   int dimension;
   int columns;                  // 2^columns points, indices 0 .. 2^columns - 1
-  const std::uint64_t* matrix;  // dimension x NET_COLUMNS: coordinate j's column k at j * NET_COLUMNS + k
-  const std::uint64_t* start;   // dimension: each coordinate's point at index 0
+  const std::uint64_t* matrix;  // coordinate j's column k at j * NET_COLUMNS + k
+  const std::uint64_t* start;   // each coordinate's point at index 0
   // Null, or four keys per coordinate: the points are then scrambled digit
   // by digit (net/nested_uniform.h), and the matrix and start hold the
   // unscrambled sequence's digits in reversed order, digit 1 at bit 0.
   const std::uint64_t* nested;
   NetOutput output;
+  // Nested scrambling of a higher-order net (net/interlace.h), whose points
+  // are no linear function of the index: the matrix, start and keys are
+  // those of the dimension x order input coordinates, each output
+  // coordinate the interlacing of its inputs' scrambled points XOR its
+  // shift. Order 1 and null otherwise (a linear net of higher order has
+  // its interlaced columns in the matrix).
+  int order;
+  const std::uint64_t* shift;
 };
 
 inline std::int64_t net_points(const DigitalNet& net) { return std::int64_t{1} << net.columns; }

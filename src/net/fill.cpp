@@ -1,6 +1,7 @@
 #include "net/fill.h"
 
 #include "fill/streaming.h"
+#include "net/interlace.h"
 #include "net/nested_uniform.h"
 #include "net/output.h"
 #include "normal/normal_quantile.h"
@@ -32,6 +33,23 @@ void walk(const DigitalNet& net, int j, std::int64_t index, int m, const unsigne
   }
 }
 
+// Output coordinate j of a nested-scrambled net of higher order: each of
+// its inputs walked and scrambled, then interlaced and shifted.
+void interlaced(const DigitalNet& net, int j, std::int64_t index, int m, const unsigned char* step,
+                std::uint64_t (*inputs)[NET_BLOCK], std::uint64_t* digits) {
+  for (int a = 0; a < net.order; ++a) {
+    const int input = j * net.order + a;
+    walk(net, input, index, m, step, inputs[a]);
+    nest_digits(inputs[a], m, net.nested + NESTED_KEYS * static_cast<std::int64_t>(input));
+  }
+  const std::uint64_t shift = net.shift[j];
+  for (int r = 0; r < m; ++r) {
+    std::uint64_t in[MAX_ORDER];
+    for (int a = 0; a < net.order; ++a) in[a] = inputs[a][r];
+    digits[r] = interlace(in, net.order) ^ shift;
+  }
+}
+
 }  // namespace
 
 void fill_net(double* out, int n, std::int64_t first, const DigitalNet& net, bool normal,
@@ -44,15 +62,21 @@ void fill_net(double* out, int n, std::int64_t first, const DigitalNet& net, boo
   in_tiles(n, d, normal ? NORMAL_TILE_VALUES : UNIFORM_TILE_VALUES, LEAST_TILE_ROWS, checkpoint,
            [&](const Tile& tile) {
     alignas(64) std::uint64_t digits[NET_BLOCK];
+    alignas(64) std::uint64_t inputs[MAX_ORDER][NET_BLOCK];
     unsigned char step[NET_BLOCK];
     for (int row = 0; row < tile.rows; row += NET_BLOCK) {
       const int m = tile.rows - row < NET_BLOCK ? tile.rows - row : NET_BLOCK;
       const std::int64_t index = first + tile.row + row;
       step_columns(index, m, step);
       for (int j = tile.column; j < tile.column + tile.columns; ++j) {
+        double* to = out + static_cast<std::int64_t>(j) * n + tile.row + row;
+        if (net.order > 1) {
+          interlaced(net, j, index, m, step, inputs, digits);
+          write_net_block(NetOutputBlock{to, digits, m, NetOutput::ODD, nullptr, streaming});
+          continue;
+        }
         walk(net, j, index, m, step, digits);
-        write_net_block(NetOutputBlock{out + static_cast<std::int64_t>(j) * n + tile.row + row,
-                                       digits, m, net.output,
+        write_net_block(NetOutputBlock{to, digits, m, net.output,
                                        net.nested == nullptr ? nullptr : net.nested + NESTED_KEYS * j,
                                        streaming});
       }

@@ -69,4 +69,25 @@ void write_net_block_portable(const NetOutputBlock& b) {
   for (; r < b.m; ++r) b.out[r] = scalar_value(b, b.digits[r]);
 }
 
+void nest_digits(std::uint64_t* digits, int m, const std::uint64_t* keys) {
+#if defined(LODISEQ_AVX2_DISPATCH)
+  if (cpu_has_avx2()) {
+    nest_digits_avx2(digits, m, keys);
+    return;
+  }
+#endif
+  nest_digits_portable(digits, m, keys);
+}
+
+void nest_digits_portable(std::uint64_t* digits, int m, const std::uint64_t* keys) {
+  int r = 0;
+#if defined(__SSE2__)
+  const NestedKeys<WordPair> lanes(keys);
+  for (; r + 2 <= m; r += 2) {
+    reversed_lanes(nested_lanes(WordPair::load(digits + r), lanes)).store(digits + r);
+  }
+#endif
+  for (; r < m; ++r) digits[r] = nested_scramble(digits[r], keys);
+}
+
 }  // namespace lodiseq

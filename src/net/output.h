@@ -41,6 +41,13 @@ void write_net_block(const NetOutputBlock& block);
 void write_net_block_portable(const NetOutputBlock& block);
 void write_net_block_avx2(const NetOutputBlock& block);
 
+// digits[r], r < m, held reversed, replaced by their nested scramble under
+// `keys`, in the usual order (digit 1 at bit 63): the inputs of a
+// higher-order net, before they are interlaced. With its forms likewise.
+void nest_digits(std::uint64_t* digits, int m, const std::uint64_t* keys);
+void nest_digits_portable(std::uint64_t* digits, int m, const std::uint64_t* keys);
+void nest_digits_avx2(std::uint64_t* digits, int m, const std::uint64_t* keys);
+
 }  // namespace lodiseq
 
 #endif

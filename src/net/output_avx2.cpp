@@ -24,6 +24,7 @@ struct WordQuad {
   static WordQuad load(const std::uint64_t* p) {
     return WordQuad{_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))};
   }
+  void store(std::uint64_t* p) const { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
   template <int K> WordQuad right() const { return WordQuad{_mm256_srli_epi64(v, K)}; }
   template <int K> WordQuad left() const { return WordQuad{_mm256_slli_epi64(v, K)}; }
   WordQuad halves_swapped() const { return WordQuad{_mm256_shuffle_epi32(v, 0xB1)}; }
@@ -106,6 +107,21 @@ void write_net_block_avx2(const NetOutputBlock& b) {
   if (r < b.m) few(r, b.m - r);
 }
 
+void nest_digits_avx2(std::uint64_t* digits, int m, const std::uint64_t* keys) {
+  const NestedKeys<WordQuad> lanes(keys);
+  int r = 0;
+  for (; r + 4 <= m; r += 4) {
+    reversed_quad(nested_lanes(WordQuad::load(digits + r), lanes)).store(digits + r);
+  }
+  if (r < m) {
+    // The last few through a full register, from and to a copy.
+    alignas(32) std::uint64_t rest[4] = {0, 0, 0, 0};
+    for (int l = 0; l < m - r; ++l) rest[l] = digits[r + l];
+    reversed_quad(nested_lanes(WordQuad::load(rest), lanes)).store(rest);
+    for (int l = 0; l < m - r; ++l) digits[r + l] = rest[l];
+  }
+}
+
 }  // namespace lodiseq
 
 #include "simd/avx2_target_end.h"
@@ -116,6 +132,7 @@ namespace lodiseq {
 
 // Never called where the processor has no AVX2.
 void write_net_block_avx2(const NetOutputBlock&) {}
+void nest_digits_avx2(std::uint64_t*, int, const std::uint64_t*) {}
 
 }  // namespace lodiseq
 

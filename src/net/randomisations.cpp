@@ -1,5 +1,6 @@
 #include "net/randomisations.h"
 
+#include "net/interlace.h"
 #include "net/linear_scramble.h"
 #include "net/nested_uniform.h"
 #include "net/sobol_matrices.h"
@@ -91,21 +92,67 @@ const NetRandomisation NET_RANDOMISATION[NET_RANDOMISATIONS] = {
     {"nested-uniform", NET_COLUMNS, true, false, true, false, NetOutput::ODD, nested},
 };
 
-DigitalNet build_net(int dimension, int code, std::uint64_t key, DirectionSet set,
-                     std::uint64_t* matrix, std::uint64_t* start, std::uint64_t* keys) {
+bool interlaces(int code) { return code == 0 || NET_RANDOMISATION[code].columns == NET_COLUMNS; }
+
+std::int64_t net_words(int dimension, int order) {
+  const std::int64_t inputs = static_cast<std::int64_t>(dimension) * order;
+  return inputs * (NET_COLUMNS + 1 + NESTED_KEYS) + dimension;
+}
+
+DigitalNet build_net(int dimension, int code, int order, std::uint64_t key, DirectionSet set,
+                     std::uint64_t* words) {
   const NetRandomisation& row = NET_RANDOMISATION[code];
   NetBuild build{set, key, {}};
   if (row.upper) {
     const KeyedStream upper(key, UPPER_STREAM);
-    std::uint64_t words[SCRAMBLE_WORDS];
-    for (int i = 0; i < SCRAMBLE_WORDS; ++i) words[i] = upper.word(static_cast<std::uint64_t>(i));
-    upper_scrambling_from(words, build.upper);
+    std::uint64_t w[SCRAMBLE_WORDS];
+    for (int i = 0; i < SCRAMBLE_WORDS; ++i) w[i] = upper.word(static_cast<std::uint64_t>(i));
+    upper_scrambling_from(w, build.upper);
   }
+  const std::int64_t inputs = static_cast<std::int64_t>(dimension) * order;
+  std::uint64_t* matrix = words;
+  std::uint64_t* start = matrix + inputs * NET_COLUMNS;
+  std::uint64_t* keys = start + inputs;
+  std::uint64_t* shift = keys + inputs * NESTED_KEYS;
+  if (order == 1) {
+    for (int j = 0; j < dimension; ++j) {
+      row.coordinate(build, j, matrix + static_cast<std::int64_t>(j) * NET_COLUMNS, start + j,
+                     keys + NESTED_KEYS * static_cast<std::int64_t>(j));
+    }
+    return DigitalNet{dimension, row.columns, matrix, start, row.nested ? keys : nullptr,
+                      row.output, 1, nullptr};
+  }
+  const int columns = interlaced_columns(order);
+  // A 64-digit digital shift of each interlaced coordinate, from its own
+  // stream (whose other words an input coordinate of the same number uses).
   for (int j = 0; j < dimension; ++j) {
-    row.coordinate(build, j, matrix + static_cast<std::int64_t>(j) * NET_COLUMNS, start + j,
-                   keys + NESTED_KEYS * static_cast<std::int64_t>(j));
+    shift[j] = row.scrambled ? stream_of(build, j).word(SHIFT_WORD) : 0;
   }
-  return DigitalNet{dimension, row.columns, matrix, start, row.nested ? keys : nullptr, row.output};
+  if (row.nested) {
+    for (std::int64_t i = 0; i < inputs; ++i) {
+      row.coordinate(build, static_cast<int>(i), matrix + i * NET_COLUMNS, start + i,
+                     keys + NESTED_KEYS * i);
+    }
+    return DigitalNet{dimension, columns, matrix, start, keys, NetOutput::ODD, order, shift};
+  }
+  // A linear net interlaces as its matrices do: column k of an output is
+  // the interlacing of its inputs' columns k, its start the shift. The
+  // inputs' own starts (a linear scramble's shift) are left out.
+  for (int j = 0; j < dimension; ++j) {
+    std::uint64_t in[MAX_ORDER][NET_COLUMNS];
+    std::uint64_t unused_start, unused_keys[NESTED_KEYS];
+    for (int a = 0; a < order; ++a) {
+      row.coordinate(build, j * order + a, in[a], &unused_start, unused_keys);
+    }
+    std::uint64_t* column = matrix + static_cast<std::int64_t>(j) * NET_COLUMNS;
+    for (int k = 0; k < NET_COLUMNS; ++k) {
+      std::uint64_t digits[MAX_ORDER];
+      for (int a = 0; a < order; ++a) digits[a] = in[a][k];
+      column[k] = k < columns ? interlace(digits, order) : 0;
+    }
+    start[j] = shift[j];
+  }
+  return DigitalNet{dimension, columns, matrix, start, nullptr, row.output, 1, nullptr};
 }
 
 }  // namespace lodiseq

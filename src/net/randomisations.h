@@ -49,11 +49,21 @@ struct NetRandomisation {
 constexpr int NET_RANDOMISATIONS = 7;
 extern const NetRandomisation NET_RANDOMISATION[NET_RANDOMISATIONS];
 
-// The sequence of `dimension` coordinates randomised by `code` under `key`
-// (unused when unscrambled), into caller-owned areas of dimension x
-// NET_COLUMNS, dimension and NESTED_KEYS x dimension words.
-DigitalNet build_net(int dimension, int code, std::uint64_t key, DirectionSet set,
-                     std::uint64_t* matrix, std::uint64_t* start, std::uint64_t* keys);
+// Whether the randomisation makes higher-order nets (order 2 or 3): the
+// 64-digit ones, applied to the input coordinates before interlacing, and
+// then a 64-digit digital shift. The 30-digit scrambles have too few digits
+// to interlace.
+bool interlaces(int code);
+
+// The words a sequence of `dimension` coordinates of `order` needs.
+std::int64_t net_words(int dimension, int order);
+
+// The sequence of `dimension` coordinates and `order` (1 to MAX_ORDER, 1
+// for the codes that do not interlace) randomised by `code` under `key`
+// (unused when unscrambled), into a caller-owned area of
+// net_words(dimension, order) words, which it points into.
+DigitalNet build_net(int dimension, int code, int order, std::uint64_t key, DirectionSet set,
+                     std::uint64_t* words);
 
 }  // namespace lodiseq
 

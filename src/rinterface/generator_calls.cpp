@@ -50,13 +50,21 @@ void warn_if_unbalanced(std::int64_t n, std::int64_t first, const char* points, 
 SEXP generator_at(const GeneratorKind& kind, const Snapshot& snapshot, std::int64_t next) {
   SEXP values[16];
   int state = -1;
+  int defaults = 0;
   for (int i = 0; i < kind.field_count; ++i) {
-    values[i] = snapshot[i];
+    // A field that a generator of an earlier version lacks (read with its
+    // default) is written as that default: the copy is of today's kind.
+    if (i < snapshot.count) {
+      values[i] = snapshot[i];
+    } else {
+      values[i] = PROTECT(kind.default_field(i));
+      ++defaults;
+    }
     if (std::strcmp(kind.field_names[i], "state") == 0) state = i;
   }
   values[state] = PROTECT(kind.state_of(next));
   SEXP generator = new_generator(kind.r_class, kind.field_names, values, kind.field_count);
-  UNPROTECT(1);
+  UNPROTECT(1 + defaults);
   return generator;
 }
 
@@ -68,10 +76,11 @@ void warn_if_infinite_normal(bool scrambled, bool normal, std::int64_t n, std::i
                   "or skip its first point (qmc_skip(generator, 1)) before drawing.");
 }
 
-void check_points_left(std::int64_t count, std::int64_t left) {
+void check_points_left(std::int64_t count, std::int64_t left, const char* limit) {
   if (count > left) {
-    fail("`n` is %lld but the generator has only %lld points left; see qmc_reset().",
-         static_cast<long long>(count), static_cast<long long>(left));
+    fail("`n` is %lld but the generator has only %lld points left%s%s; see qmc_reset().",
+         static_cast<long long>(count), static_cast<long long>(left), limit ? " " : "",
+         limit ? limit : "");
   }
 }
 
@@ -175,7 +184,7 @@ SEXP skip_call(SEXP generator, SEXP n) {
   const std::int64_t count = static_cast<std::int64_t>(
       whole_argument(n, "n", 0, static_cast<double>(NET_POINTS)));
   const Reading g = kind.read(generator, "generator");
-  check_points_left(count, g.position.left());
+  check_points_left(count, g.position.left(), g.limit);
   replace_field(generator, "state", PROTECT(kind.state_of(g.position.next + count)));
   UNPROTECT(2);
   return generator;

@@ -28,6 +28,9 @@ struct Reading {
   Position position;
   bool scrambled;
   int replicate;  // which scramble of its seed (0: the seed's own)
+  // Why the sequence has no more points, when that is worth saying (a net
+  // of higher order, whose digits limit it); null otherwise.
+  const char* limit = nullptr;
 };
 
 // A randomisation of a family, as integration and messages ask of it.
@@ -70,6 +73,10 @@ struct GeneratorKind {
   // The generator of replicate r (r >= 1; 0 for the generator's own
   // scramble) of a scrambled generator's seed, at index 0.
   SEXP (*scramble)(SEXP generator, int r);
+  // The value of field i for a generator of an earlier version that lacks
+  // it (its reading counts fewer fields), unprotected; null when every
+  // field is always there.
+  SEXP (*default_field)(int i);
 };
 
 // Only 2^m points from a multiple of 2^m keep the balance of a randomised
@@ -101,8 +108,9 @@ SEXP generator_at(const GeneratorKind& kind, const Snapshot& snapshot, std::int6
 // it relies on) only then: every other point lies inside the unit cube.
 void warn_if_infinite_normal(bool scrambled, bool normal, std::int64_t n, std::int64_t first);
 
-// Stops when a generator with `left` points left cannot give `count`.
-void check_points_left(std::int64_t count, std::int64_t left);
+// Stops when a generator with `left` points left cannot give `count`,
+// saying why the sequence ends there when `limit` does.
+void check_points_left(std::int64_t count, std::int64_t left, const char* limit = nullptr);
 
 // A list with these names and values, returned unprotected; values are
 // protected by the caller.
@@ -156,13 +164,13 @@ SEXP draw_protocol(SEXP generator, int n, SEXP into, Read read, SEXP (*state_of)
                    Warn warn, Fill fill) {
   {
     const auto before = read(generator);
-    check_points_left(n, before.reading.position.left());
+    check_points_left(n, before.reading.position.left(), before.reading.limit);
     warn(before);
     UNPROTECT(1);
   }
   const auto g = read(generator);
   const Position& position = g.reading.position;
-  check_points_left(n, position.left());
+  check_points_left(n, position.left(), g.reading.limit);
   SEXP points = PROTECT(points_into(n, g.d, into));
   SEXP state = PROTECT(state_of(position.next + n));
   fill(g, REAL(points), n > 0 ? position.next : std::int64_t{0});

@@ -121,7 +121,7 @@ constexpr FamilyRecord HALTON_FAMILY = {"halton", "Halton", "digit-permutation",
 }  // namespace
 
 const GeneratorKind HALTON = {"lodiseq_halton", &HALTON_FAMILY, FIELD_NAMES, FIELDS, read, state_of,
-                              draw, info, scramble};
+                              draw, info, scramble, nullptr};
 
 SEXP halton_generator_call(SEXP dimension, SEXP scrambling, SEXP seed) {
   const int d = dimension_argument(dimension, MAX_HALTON_DIMENSION, DIMENSION_LIMIT);

@@ -169,7 +169,7 @@ constexpr FamilyRecord LATTICE_FAMILY = {"lattice", "lattice", "random-shift", t
 }  // namespace
 
 const GeneratorKind LATTICE = {"lodiseq_lattice", &LATTICE_FAMILY, FIELD_NAMES, FIELDS, read,
-                               state_of, draw, info, scramble};
+                               state_of, draw, info, scramble, nullptr};
 
 SEXP lattice_generator_call(SEXP dimension, SEXP shift, SEXP seed, SEXP periodise) {
   Arguments a = lattice_arguments(dimension, shift, seed, periodise);

@@ -1,6 +1,5 @@
 #include "rinterface/scramble_cache.h"
 
-#include "net/nested_uniform.h"
 #include "net/randomisations.h"
 
 namespace lodiseq {
@@ -16,7 +15,7 @@ constexpr int SLOTS = 4;
 struct Slot {
   SEXP vector = nullptr;  // preserved from R's garbage collector
   bool valid = false;
-  int d = 0, code = 0;
+  int d = 0, code = 0, order = 1;
   DirectionSet set = DirectionSet::JOE_KUO_2003;
   std::uint64_t key = 0;
   unsigned generation = 0;
@@ -26,16 +25,14 @@ struct Slot {
 Slot slots[SLOTS];
 unsigned long long uses = 0;
 
-// Per coordinate: its columns, its start and its nested keys.
-constexpr R_xlen_t PER_COORDINATE = NET_COLUMNS + 1 + NESTED_KEYS;
-
 }  // namespace
 
-CachedNet cached_net(int d, int code, std::uint64_t key, DirectionSet set) {
+CachedNet cached_net(int d, int code, int order, std::uint64_t key, DirectionSet set) {
   ++uses;
   for (int s = 0; s < SLOTS; ++s) {
     Slot& slot = slots[s];
-    if (slot.valid && slot.d == d && slot.code == code && slot.set == set && slot.key == key) {
+    if (slot.valid && slot.d == d && slot.code == code && slot.order == order && slot.set == set &&
+        slot.key == key) {
       slot.used = uses;
       return CachedNet{slot.vector, slot.net, s, slot.generation};
     }
@@ -47,7 +44,7 @@ CachedNet cached_net(int d, int code, std::uint64_t key, DirectionSet set) {
   Slot& slot = slots[chosen];
   slot.valid = false;
   ++slot.generation;
-  const R_xlen_t needed = static_cast<R_xlen_t>(d) * PER_COORDINATE;
+  const R_xlen_t needed = static_cast<R_xlen_t>(net_words(d, order));
   if (slot.vector == nullptr || XLENGTH(slot.vector) < needed) {
     // A larger vector replaces the old one, which stays valid for any
     // caller that still holds it.
@@ -59,10 +56,10 @@ CachedNet cached_net(int d, int code, std::uint64_t key, DirectionSet set) {
   }
   // The words live in the vector's storage, read only as words.
   std::uint64_t* words = reinterpret_cast<std::uint64_t*>(REAL(slot.vector));
-  const std::int64_t n = d;
-  slot.net = build_net(d, code, key, set, words, words + n * NET_COLUMNS, words + n * (NET_COLUMNS + 1));
+  slot.net = build_net(d, code, order, key, set, words);
   slot.d = d;
   slot.code = code;
+  slot.order = order;
   slot.set = set;
   slot.key = key;
   slot.used = uses;

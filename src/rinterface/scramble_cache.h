@@ -24,9 +24,9 @@ struct CachedNet {
   unsigned generation;  // which build this is
 };
 
-// The sequence of (d, randomisation code, key, set), built now unless it is
-// one of those built last.
-CachedNet cached_net(int d, int code, std::uint64_t key, DirectionSet set);
+// The sequence of (d, randomisation code, order, key, set), built now
+// unless it is one of those built last.
+CachedNet cached_net(int d, int code, int order, std::uint64_t key, DirectionSet set);
 
 // Whether the cache still holds the build `cached` was given: R code that
 // ran while the caller worked (at a check for an interrupt) may have built

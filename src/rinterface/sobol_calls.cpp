@@ -3,15 +3,18 @@
 // net/randomisations.h), seed (as given, or NA), key (the seed's 64 bits)
 // and replicate (which scramble of that seed; see generators.h),
 // direction_set (the DirectionSet), state (the index of the next point, a
-// whole number up to the sequence's length, 2^53 or 2^30 for the 30-digit
-// scrambles), and directions, start and low: NULL, the sequence being
-// built from the rest when it is drawn from (rinterface/scramble_cache.h).
-// A generator saved by version 3.0.0 holds its 30-digit integers there and
-// an integer state: it is read as it was made, and continues identically
-// from the same build.
+// whole number up to the sequence's length: 2^53, 2^30 for the 30-digit
+// scrambles, 2^floor(64 / order) for a net of higher order), order (1 to
+// 3: the interlacing of order x dimension coordinates, net/interlace.h),
+// and directions, start and low: NULL, the sequence being built from the
+// rest when it is drawn from (rinterface/scramble_cache.h). A generator
+// saved by version 3.0.0 holds its 30-digit integers there, an integer
+// state and no order: it is read as it was made (of order 1), and
+// continues identically from the same build.
 #include <cstdio>
 
 #include "net/fill.h"
+#include "net/interlace.h"
 #include "net/randomisations.h"
 #include "random/keyed_stream.h"
 #include "random/seeds.h"
@@ -30,11 +33,14 @@ namespace rinterface {
 namespace {
 
 enum Field {
-  DIMENSION, SCRAMBLING, SEED, KEY, REPLICATE, DIRECTION_SET, DIRECTIONS, START, LOW, STATE, FIELDS
+  DIMENSION, SCRAMBLING, SEED, KEY, REPLICATE, DIRECTION_SET, DIRECTIONS, START, LOW, STATE, ORDER,
+  FIELDS
 };
 const char* const FIELD_NAMES[FIELDS] = {"dimension", "scrambling",    "seed",       "key",
                                          "replicate", "direction_set", "directions", "start",
-                                         "low",       "state"};
+                                         "low",       "state",         "order"};
+// A generator of version 3.0.0 has every field but the order.
+constexpr int FIELDS_3_0 = ORDER;
 
 // Version 3.0.0's low digits of a scrambled coordinate: 23 of them.
 constexpr int LOW_DIGITS_3_0 = 23;
@@ -43,10 +49,25 @@ struct Sobol {
   Reading reading;
   int d;
   int mode;
+  int order;
   DirectionSet set;
   Scramble scramble;
   std::int64_t index;  // of the next point
 };
+
+// The largest dimension of a net of `order` with the direction set's
+// numbers: each of its coordinates takes `order` of them.
+int largest_dimension(DirectionSet set, int order) { return max_dimension(set) / order; }
+
+// Points in a sequence of this randomisation and order: 2^m points of a
+// net of order a need a m of its 64 digits.
+std::int64_t sequence_points(int mode, int order) {
+  return std::int64_t{1} << (order == 1 ? NET_RANDOMISATION[mode].columns : interlaced_columns(order));
+}
+
+const char* const ORDER_LIMITS[MAX_ORDER + 1] = {
+    nullptr, nullptr, "(a net of order 2 holds 2^32 points: 2^m points take 2m of its 64 digits)",
+    "(a net of order 3 holds 2^21 points: 2^m points take 3m of its 64 digits)"};
 
 // Every value in [0, 2^30): no bit at or above bit 30 (NA has bit 31).
 bool all_digits(SEXP x, R_xlen_t count) {
@@ -85,11 +106,17 @@ std::int64_t index_field(const Snapshot& f, std::int64_t points) {
 
 Sobol read_sobol(SEXP generator, const char* argument = "generator") {
   Sobol g{};
-  g.reading.fields = read_fields(generator, argument, FIELD_NAMES, FIELDS);
+  const bool of_3_0 = TYPEOF(generator) == ENVSXP && !R_existsVarInFrame(generator, Rf_install("order"));
+  g.reading.fields = read_fields(generator, argument, FIELD_NAMES, of_3_0 ? FIELDS_3_0 : FIELDS);
   const Snapshot& f = g.reading.fields;
+  g.order = of_3_0 ? 1 : integer_field(f, ORDER, 1, MAX_ORDER);
   g.set = static_cast<DirectionSet>(integer_field(f, DIRECTION_SET, 0, DIRECTION_SETS - 1));
-  g.d = integer_field(f, DIMENSION, 1, max_dimension(g.set));
+  g.d = integer_field(f, DIMENSION, 1, largest_dimension(g.set, g.order));
   g.mode = integer_field(f, SCRAMBLING, 0, NET_RANDOMISATIONS - 1);
+  if (g.order > 1 && !interlaces(g.mode)) {
+    damaged(argument, "its scrambling cannot interlace: a net of order 2 or 3 takes \"none\", "
+                      "\"digital-shift\", \"lms\" or \"nested-uniform\"");
+  }
   const NetRandomisation& row = NET_RANDOMISATION[g.mode];
   g.scramble = read_scramble(f, SEED, KEY, REPLICATE, row.scrambled);
   const R_xlen_t d = g.d;
@@ -97,7 +124,7 @@ Sobol read_sobol(SEXP generator, const char* argument = "generator") {
   // they are what its own build gives, which a draw builds again.
   const bool held = !Rf_isNull(f[DIRECTIONS]) || !Rf_isNull(f[START]) || !Rf_isNull(f[LOW]);
   if (held) {
-    if (g.mode > 3) damaged(argument, "its directions, start and low must be NULL");
+    if (g.mode > 3 || g.order > 1) damaged(argument, "its directions, start and low must be NULL");
     if (!all_digits(f[DIRECTIONS], d * MAX_BITS)) {
       damaged(argument, "its directions must be NULL, or dimension x 30 integers in [0, 2^30)");
     }
@@ -109,11 +136,12 @@ Sobol read_sobol(SEXP generator, const char* argument = "generator") {
                         "below 2^23 when it is");
     }
   }
-  const std::int64_t points = std::int64_t{1} << row.columns;
+  const std::int64_t points = sequence_points(g.mode, g.order);
   g.index = index_field(f, points);
   g.reading.position = Position{g.index, points};
   g.reading.scrambled = row.scrambled;
   g.reading.replicate = g.scramble.replicate;
+  g.reading.limit = ORDER_LIMITS[g.order];
   return g;
 }
 
@@ -136,9 +164,9 @@ std::uint64_t key_of(int mode, double seed, int replicate) {
 // The n points from index `first` of the sequence (d, mode, key, set) into
 // out, from its build in the cache; a build replaced meanwhile (by R code
 // that ran at a check for an interrupt) discards the draw.
-void fill_from_cache(double* out, int n, std::int64_t first, int d, int mode, std::uint64_t key,
-                     DirectionSet set, bool normal) {
-  const CachedNet cached = cached_net(d, mode, key, set);
+void fill_from_cache(double* out, int n, std::int64_t first, int d, int mode, int order,
+                     std::uint64_t key, DirectionSet set, bool normal) {
+  const CachedNet cached = cached_net(d, mode, order, key, set);
   PROTECT(cached.vector);
   fill_net(out, n, first, cached.net, normal, check_interrupt);
   if (!still_cached(cached)) {
@@ -155,7 +183,7 @@ SEXP draw(SEXP generator, int n, bool normal, SEXP into) {
     warn_if_infinite_normal(g.reading.scrambled, normal, n, g.index);
   };
   const auto fill = [&](const Sobol& g, double* out, std::int64_t first) {
-    fill_from_cache(out, n, first, g.d, g.mode, g.scramble.key, g.set, normal);
+    fill_from_cache(out, n, first, g.d, g.mode, g.order, g.scramble.key, g.set, normal);
   };
   return draw_protocol(generator, n, into, read, state_of, warn, fill);
 }
@@ -164,7 +192,8 @@ SEXP info(SEXP generator, const char* argument) {
   const Sobol g = read_sobol(generator, argument);
   const Snapshot& f = g.reading.fields;
   static const char* const names[] = {"dimension", "scrambling", "seed",       "replicate",
-                                      "position",  "left",       "directions", "key"};
+                                      "position",  "left",       "directions", "key",
+                                      "order"};
   const SEXP values[] = {f[DIMENSION],
                          PROTECT(Rf_mkString(scrambling_name(g.mode))),
                          PROTECT(Rf_ScalarReal(g.reading.scrambled ? g.scramble.seed : NA_REAL)),
@@ -172,15 +201,16 @@ SEXP info(SEXP generator, const char* argument) {
                          PROTECT(Rf_ScalarReal(static_cast<double>(g.index) + 1.0)),
                          PROTECT(Rf_ScalarReal(static_cast<double>(g.reading.position.left()))),
                          PROTECT(Rf_mkString(direction_set_name(g.set))),
-                         PROTECT(key_text(g.reading.scrambled, g.scramble.key))};
-  SEXP list = named_list(8, names, values);
-  UNPROTECT(7);
+                         PROTECT(key_text(g.reading.scrambled, g.scramble.key)),
+                         PROTECT(Rf_ScalarInteger(g.order))};
+  SEXP list = named_list(9, names, values);
+  UNPROTECT(8);
   return list;
 }
 
 // A Sobol generator at index 0 (seed and key protected by the caller),
 // unprotected.
-SEXP new_sobol(int d, int mode, SEXP seed, SEXP key, int replicate, DirectionSet set) {
+SEXP new_sobol(int d, int mode, int order, SEXP seed, SEXP key, int replicate, DirectionSet set) {
   const SEXP values[FIELDS] = {PROTECT(Rf_ScalarInteger(d)),
                                PROTECT(Rf_ScalarInteger(mode)),
                                seed,
@@ -190,16 +220,17 @@ SEXP new_sobol(int d, int mode, SEXP seed, SEXP key, int replicate, DirectionSet
                                R_NilValue,
                                R_NilValue,
                                R_NilValue,
-                               PROTECT(state_of(0))};
+                               PROTECT(state_of(0)),
+                               PROTECT(Rf_ScalarInteger(order))};
   SEXP generator = new_generator(SOBOL.r_class, FIELD_NAMES, values, FIELDS);
-  UNPROTECT(5);
+  UNPROTECT(6);
   return generator;
 }
 
 SEXP scramble(SEXP generator, int r) {
   const Sobol g = read_sobol(generator);
   const Snapshot& f = g.reading.fields;
-  SEXP result = new_sobol(g.d, g.mode, f[SEED], f[KEY], r, g.set);
+  SEXP result = new_sobol(g.d, g.mode, g.order, f[SEED], f[KEY], r, g.set);
   UNPROTECT(1);
   return result;
 }
@@ -214,36 +245,79 @@ FamilyRandomisation sobol_randomisation(int code) {
 constexpr FamilyRecord SOBOL_FAMILY = {"sobol", "Sobol", "nested-uniform", true, NET_RANDOMISATIONS,
                                        sobol_randomisation};
 
+// A generator of version 3.0.0 has no order: it is of order 1.
+SEXP default_field(int) { return Rf_ScalarInteger(1); }
+
 }  // namespace
 
 const GeneratorKind SOBOL = {"lodiseq_sobol", &SOBOL_FAMILY, FIELD_NAMES, FIELDS, read, state_of,
-                             draw, info, scramble};
+                             draw, info, scramble, default_field};
 
-SEXP sobol_generator_call(SEXP dimension, SEXP scrambling, SEXP seed, SEXP directions_name) {
-  const DirectionSet set = direction_set_argument(directions_name);
-  const int d = sobol_dimension_argument(dimension, set);
-  const int mode = scrambling_argument(scrambling);
-  double given = seed_argument(seed, mode);
-  if (ISNAN(given) && mode != 0) given = drawn_seed();
-  SEXP generator = new_sobol(d, mode, PROTECT(Rf_ScalarReal(given)), PROTECT(key_field(given)), 0, set);
+namespace {
+
+// What a generator or point set is made of, checked: the direction set,
+// the order, the dimension (up to what the set has for that order), the
+// randomisation (one that interlaces, for an order above 1) and the seed.
+struct SobolArguments {
+  DirectionSet set;
+  int order;
+  int d;
+  int mode;
+  double seed;
+};
+
+SobolArguments sobol_arguments(SEXP dimension, SEXP scrambling, SEXP seed, SEXP directions_name,
+                               SEXP order) {
+  SobolArguments a{};
+  a.set = direction_set_argument(directions_name);
+  a.order = static_cast<int>(whole_argument(order, "order", 1, MAX_ORDER,
+                                            "1 for Sobol's nets, 2 or 3 for interlaced ones"));
+  if (a.order == 1) {
+    a.d = sobol_dimension_argument(dimension, a.set);
+  } else {
+    char why[160];
+    std::snprintf(why, sizeof why,
+                  "a net of order %d takes %d of the %d coordinates of the %s numbers for each of "
+                  "its own",
+                  a.order, a.order, max_dimension(a.set), direction_set_name(a.set));
+    a.d = dimension_argument(dimension, largest_dimension(a.set, a.order), why);
+  }
+  a.mode = scrambling_argument(scrambling);
+  if (a.order > 1 && !interlaces(a.mode)) {
+    fail("`scrambling` \"%s\" scrambles 30 digits, too few to interlace: a net of order %d "
+         "takes \"nested-uniform\", \"lms\", \"digital-shift\" or \"none\".",
+         scrambling_name(a.mode), a.order);
+  }
+  a.seed = seed_argument(seed, a.mode);
+  return a;
+}
+
+}  // namespace
+
+SEXP sobol_generator_call(SEXP dimension, SEXP scrambling, SEXP seed, SEXP directions_name,
+                          SEXP order) {
+  SobolArguments a = sobol_arguments(dimension, scrambling, seed, directions_name, order);
+  if (ISNAN(a.seed) && a.mode != 0) a.seed = drawn_seed();
+  SEXP generator = new_sobol(a.d, a.mode, a.order, PROTECT(Rf_ScalarReal(a.seed)),
+                             PROTECT(key_field(a.seed)), 0, a.set);
   UNPROTECT(2);
   return generator;
 }
 
 SEXP sobol_points_call(SEXP n, SEXP dimension, SEXP scrambling, SEXP seed, SEXP normal,
-                       SEXP directions_name) {
-  const DirectionSet set = direction_set_argument(directions_name);
-  const int d = sobol_dimension_argument(dimension, set);
-  const int mode = scrambling_argument(scrambling);
-  double given = seed_argument(seed, mode);
-  const std::int64_t points = std::int64_t{1} << NET_RANDOMISATION[mode].columns;
+                       SEXP directions_name, SEXP order) {
+  SobolArguments a = sobol_arguments(dimension, scrambling, seed, directions_name, order);
+  const std::int64_t points = sequence_points(a.mode, a.order);
   const int count = count_argument(n, points < INT_MAX ? static_cast<double>(points) : INT_MAX, "n");
   const bool transform = flag_argument(normal, "normal");
-  warn_if_unbalanced_net(mode, count, 0);
-  warn_if_infinite_normal(mode != 0, transform, count, 0);
-  SEXP out = PROTECT(new_points(count, d));
-  if (ISNAN(given) && mode != 0) given = drawn_seed();
-  if (count > 0) fill_from_cache(REAL(out), count, 0, d, mode, key_of(mode, given, 0), set, transform);
+  warn_if_unbalanced_net(a.mode, count, 0);
+  warn_if_infinite_normal(a.mode != 0, transform, count, 0);
+  SEXP out = PROTECT(new_points(count, a.d));
+  if (ISNAN(a.seed) && a.mode != 0) a.seed = drawn_seed();
+  if (count > 0) {
+    fill_from_cache(REAL(out), count, 0, a.d, a.mode, a.order, key_of(a.mode, a.seed, 0), a.set,
+                    transform);
+  }
   UNPROTECT(1);
   return out;
 }
@@ -252,7 +326,7 @@ SEXP sobol_net_call(SEXP generator) {
   const GeneratorKind& kind = kind_of(generator);
   if (&kind != &SOBOL) fail("`generator` must be a Sobol generator.");
   const Sobol g = read_sobol(generator);
-  const CachedNet cached = cached_net(g.d, g.mode, g.scramble.key, g.set);
+  const CachedNet cached = cached_net(g.d, g.mode, g.order, g.scramble.key, g.set);
   PROTECT(cached.vector);
   // Each 64-digit word in three parts of 21, 21 and 22 bits, which R's
   // integers hold (and its bitwXor() combines) without reaching NA.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "net/fill.h"
+#include "net/interlace.h"
 #include "net/output.h"
 #include "net/randomisations.h"
 #include "normal/normal_quantile.h"
@@ -21,27 +22,74 @@ using lodiseq::DirectionSet;
 using lodiseq::NET_COLUMNS;
 
 struct Built {
-  std::vector<std::uint64_t> matrix, start, keys;
+  std::vector<std::uint64_t> words;
   DigitalNet net;
-  Built(int d, int code, std::uint64_t key, DirectionSet set)
-      : matrix(static_cast<std::size_t>(d) * NET_COLUMNS), start(d), keys(lodiseq::NESTED_KEYS * static_cast<std::size_t>(d)) {
-    net = lodiseq::build_net(d, code, key, set, matrix.data(), start.data(), keys.data());
+  Built(int d, int code, std::uint64_t key, DirectionSet set, int order = 1)
+      : words(static_cast<std::size_t>(lodiseq::net_words(d, order))) {
+    net = lodiseq::build_net(d, code, order, key, set, words.data());
   }
 };
 
+// Digit t (from 0, the most significant) of the interlacing of `order`
+// words, digit by digit.
+std::uint64_t interlaced_by_digits(const std::uint64_t* in, int order) {
+  std::uint64_t out = 0;
+  for (int t = 0; t < 64; ++t) {
+    const std::uint64_t digit = in[t % order] >> (63 - t / order) & 1;
+    out |= digit << (63 - t);
+  }
+  return out;
+}
+
 // The definition, one value at a time.
 double defined(const DigitalNet& net, int j, std::int64_t i, bool normal) {
-  std::uint64_t x = lodiseq::net_digits_at(net, j, i);
-  if (net.nested != nullptr) x = lodiseq::nested_scramble(x, net.nested + lodiseq::NESTED_KEYS * j);
+  std::uint64_t x;
+  if (net.order > 1) {
+    std::uint64_t in[lodiseq::MAX_ORDER];
+    for (int a = 0; a < net.order; ++a) {
+      const int input = j * net.order + a;
+      in[a] = lodiseq::nested_scramble(lodiseq::net_digits_at(net, input, i),
+                                       net.nested + lodiseq::NESTED_KEYS * input);
+    }
+    x = interlaced_by_digits(in, net.order) ^ net.shift[j];
+  } else {
+    x = lodiseq::net_digits_at(net, j, i);
+    if (net.nested != nullptr) x = lodiseq::nested_scramble(x, net.nested + lodiseq::NESTED_KEYS * j);
+  }
   const double u = net.output == lodiseq::NetOutput::EXACT ? lodiseq::exact_value(x) : lodiseq::odd_value(x);
   return normal ? lodiseq::normal_quantile(u) : u;
 }
 
+TEST(DigitalNet, InterlacingSpreadsEveryDigit) {
+  std::uint64_t state = 0x243F6A8885A308D3ull;
+  for (int i = 0; i < 10000; ++i) {
+    std::uint64_t in[3];
+    for (auto& w : in) {
+      state ^= state << 13;
+      state ^= state >> 7;
+      state ^= state << 17;
+      w = state;
+    }
+    for (int order = 2; order <= 3; ++order) {
+      ASSERT_EQ(lodiseq::interlace(in, order), interlaced_by_digits(in, order)) << order;
+    }
+  }
+}
+
 TEST(DigitalNet, FillEqualsTheDefinitionInEveryMode) {
   const int d = 13;
+  struct Case {
+    int code, order;
+  };
+  std::vector<Case> cases;
+  for (int code = 0; code < lodiseq::NET_RANDOMISATIONS; ++code) cases.push_back({code, 1});
+  for (int order = 2; order <= lodiseq::MAX_ORDER; ++order) {
+    for (int code : {0, 4, 5, 6}) cases.push_back({code, order});
+  }
   for (DirectionSet set : {DirectionSet::JOE_KUO_2003, DirectionSet::JOE_KUO_2008}) {
-    for (int code = 0; code < lodiseq::NET_RANDOMISATIONS; ++code) {
-      const Built b(d, code, 0x0123456789ABCDEFull, set);
+    for (const Case& c : cases) {
+      const int code = c.code;
+      const Built b(d, code, 0x0123456789ABCDEFull, set, c.order);
       const std::int64_t end = lodiseq::net_points(b.net);
       for (std::int64_t first : {std::int64_t{0}, std::int64_t{123457}, end - 3001}) {
         for (bool normal : {false, true}) {
@@ -55,7 +103,8 @@ TEST(DigitalNet, FillEqualsTheDefinitionInEveryMode) {
             for (int r = 0; r < n && wrong < 3; ++r) {
               const double want = defined(b.net, j, first + r, normal);
               if (!lodiseq_test::same_double(out[1 + static_cast<std::size_t>(j) * n + r], want)) {
-                ADD_FAILURE() << lodiseq::NET_RANDOMISATION[code].name << " from " << first
+                ADD_FAILURE() << lodiseq::NET_RANDOMISATION[code].name << " order " << c.order
+                              << " from " << first
                               << (normal ? " normal" : "") << ", coordinate " << j << " row " << r
                               << ": " << lodiseq_test::show(out[1 + static_cast<std::size_t>(j) * n + r])
                               << " against " << lodiseq_test::show(want);

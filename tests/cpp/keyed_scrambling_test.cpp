@@ -110,9 +110,10 @@ Reference literal(int d, int mode, std::uint64_t key, DirectionSet set) {
 // 64-digit columns and start: directions (column-major, dimension x 30),
 // start and low digits.
 Reference built(int d, int mode, std::uint64_t key, DirectionSet set) {
-  std::vector<std::uint64_t> matrix(static_cast<std::size_t>(d) * lodiseq::NET_COLUMNS), start(d),
-      keys(lodiseq::NESTED_KEYS * static_cast<std::size_t>(d));
-  lodiseq::build_net(d, mode, key, set, matrix.data(), start.data(), keys.data());
+  std::vector<std::uint64_t> words(static_cast<std::size_t>(lodiseq::net_words(d, 1)));
+  const lodiseq::DigitalNet net = lodiseq::build_net(d, mode, 1, key, set, words.data());
+  const std::uint64_t* matrix = net.matrix;
+  const std::uint64_t* start = net.start;
   Reference r{std::vector<int>(static_cast<std::size_t>(d) * kDigits), std::vector<int>(d),
               std::vector<int>(d)};
   for (int j = 0; j < d; ++j) {
@@ -152,16 +153,17 @@ TEST(KeyedScrambling, ACoordinateDependsOnTheKeyAndItselfAlone) {
   // of a narrow one with the same key.
   const int wide = 300, narrow = 7;
   for (int mode = 1; mode < lodiseq::NET_RANDOMISATIONS; ++mode) {
-    std::vector<std::uint64_t> mw(static_cast<std::size_t>(wide) * lodiseq::NET_COLUMNS), sw(wide),
-        kw(lodiseq::NESTED_KEYS * wide);
-    std::vector<std::uint64_t> mn(static_cast<std::size_t>(narrow) * lodiseq::NET_COLUMNS),
-        sn(narrow), kn(lodiseq::NESTED_KEYS * narrow);
-    lodiseq::build_net(wide, mode, 99, DirectionSet::JOE_KUO_2008, mw.data(), sw.data(), kw.data());
-    lodiseq::build_net(narrow, mode, 99, DirectionSet::JOE_KUO_2008, mn.data(), sn.data(), kn.data());
-    EXPECT_TRUE(std::equal(mn.begin(), mn.end(), mw.begin())) << mode;
-    EXPECT_TRUE(std::equal(sn.begin(), sn.end(), sw.begin())) << mode;
+    std::vector<std::uint64_t> ww(static_cast<std::size_t>(lodiseq::net_words(wide, 1)));
+    std::vector<std::uint64_t> wn(static_cast<std::size_t>(lodiseq::net_words(narrow, 1)));
+    const lodiseq::DigitalNet w = lodiseq::build_net(wide, mode, 1, 99, DirectionSet::JOE_KUO_2008, ww.data());
+    const lodiseq::DigitalNet n = lodiseq::build_net(narrow, mode, 1, 99, DirectionSet::JOE_KUO_2008, wn.data());
+    const std::vector<std::uint64_t> mw(w.matrix, w.matrix + narrow * lodiseq::NET_COLUMNS);
+    const std::vector<std::uint64_t> mn(n.matrix, n.matrix + narrow * lodiseq::NET_COLUMNS);
+    const std::vector<std::uint64_t> sw(w.start, w.start + narrow), sn(n.start, n.start + narrow);
+    EXPECT_EQ(mn, mw) << mode;
+    EXPECT_EQ(sn, sw) << mode;
     if (lodiseq::NET_RANDOMISATION[mode].nested) {
-      EXPECT_TRUE(std::equal(kn.begin(), kn.end(), kw.begin())) << mode;
+      EXPECT_TRUE(std::equal(n.nested, n.nested + narrow * lodiseq::NESTED_KEYS, w.nested)) << mode;
     }
   }
 }

@@ -29,8 +29,7 @@ TEST(RNormalChecksum, QuantilesOnAMillionProbabilities) {
 TEST(RNormalChecksum, NormalSobolAndHaltonFills) {
   const int n = 4096, d = 300;
   std::vector<double> out(static_cast<std::size_t>(n) * d);
-  std::vector<std::uint64_t> matrix(static_cast<std::size_t>(d) * lodiseq::NET_COLUMNS), start(d),
-      keys(lodiseq::NESTED_KEYS * static_cast<std::size_t>(d));
+  std::vector<std::uint64_t> words(static_cast<std::size_t>(lodiseq::net_words(d, 1)));
   // The values of the four modes of version 3.0.0, whose fill these were,
   // then those of the digital shift, the linear and the nested scramble.
   const std::uint64_t expected[] = {0x0d577dda51d24f1full, 0x643ffce420dfa7b3ull,
@@ -39,8 +38,8 @@ TEST(RNormalChecksum, NormalSobolAndHaltonFills) {
                                     0x8d00c319501963dcull};
   for (int mode = 0; mode < lodiseq::NET_RANDOMISATIONS; ++mode) {
     const lodiseq::DigitalNet net =
-        lodiseq::build_net(d, mode, 0x1234567887654321ull, lodiseq::DirectionSet::JOE_KUO_2008,
-                           matrix.data(), start.data(), keys.data());
+        lodiseq::build_net(d, mode, 1, 0x1234567887654321ull, lodiseq::DirectionSet::JOE_KUO_2008,
+                           words.data());
     Checksum sum;
     // From index 0, and from an index that is no multiple of a tile.
     for (int first : {0, 123457}) {
@@ -61,6 +60,29 @@ TEST(RNormalChecksum, NormalSobolAndHaltonFills) {
   }
   EXPECT_EQ(plain.value, 0x499a9d396762e77cull);
   EXPECT_EQ(scrambled.value, 0xbbcfc9917a669cf1ull);
+}
+
+TEST(RNormalChecksum, HigherOrderFills) {
+  const int n = 4096, d = 30;
+  std::vector<double> out(static_cast<std::size_t>(n) * d);
+  struct Case {
+    int code, order;
+    std::uint64_t expected;
+  };
+  const Case cases[] = {{0, 2, 0x68240bf9f1433fb3ull}, {5, 2, 0xe7cb3cf47ad0a7bdull},
+                        {6, 2, 0xa812e39f4bfed72bull}, {0, 3, 0x556ba2a2eb7d5333ull},
+                        {5, 3, 0xfec619c864819208ull}, {6, 3, 0xaaa10e19f64beccaull}};
+  for (const Case& c : cases) {
+    std::vector<std::uint64_t> words(static_cast<std::size_t>(lodiseq::net_words(d, c.order)));
+    const lodiseq::DigitalNet net = lodiseq::build_net(
+        d, c.code, c.order, 0x1234567887654321ull, lodiseq::DirectionSet::JOE_KUO_2008, words.data());
+    Checksum sum;
+    for (int first : {0, 123457}) {
+      lodiseq::fill_net(out.data(), n, first, net, true, nullptr);
+      for (double x : out) sum.add(x);
+    }
+    EXPECT_EQ(sum.value, c.expected) << "code " << c.code << " order " << c.order;
+  }
 }
 
 TEST(RNormalChecksum, LatticeFills) {

@@ -16,7 +16,7 @@ test_that("a Sobol generator starts at index 0 and continues", {
 test_that("a generator holds only whole numbers: what its sequence is built from", {
   g <- sobol_generator(3, "owen", seed = 4711)
   expect_identical(sort(ls(g)), c("dimension", "direction_set", "directions", "key", "low",
-                                  "replicate", "scrambling", "seed", "start", "state"))
+                                  "order", "replicate", "scrambling", "seed", "start", "state"))
   # The sequence is built from these when it is drawn from: no integers of
   # it are held.
   for (field in c("directions", "start", "low")) expect_null(g[[field]])

@@ -25,8 +25,8 @@ is_generator <- function(r) inherits(r, "lodiseq_generator")
 is_integral <- function(r) inherits(r, "lodiseq_integral")
 an_integral <- qmc_integrate(function(x) x[, 1], 2, 16, replicates = 2, seed = 1)
 calls <- list(
-  sobol_generator = list(args = list(dimension = 3, scrambling = "owen", seed = 1,
-                                     directions = "joe-kuo-2003"),
+  sobol_generator = list(args = list(dimension = 3, scrambling = "nested-uniform", seed = 1,
+                                     directions = "joe-kuo-2003", order = 2),
                          ok = function(r) inherits(r, "lodiseq_sobol")),
   halton_generator = list(args = list(dimension = 3, scrambling = "none", seed = NULL),
                           ok = function(r) inherits(r, "lodiseq_halton")),
@@ -119,7 +119,7 @@ test_that("hostile values in any argument give a clear error or a valid result",
 test_that("randomly damaged generators are refused or still give valid results", {
   set.seed(20261222)
   fields <- list(sobol = c("dimension", "scrambling", "seed", "direction_set", "directions",
-                           "start", "state"),
+                           "start", "state", "order"),
                  halton = c("dimension", "state"),
                  lattice = c("dimension", "shift", "periodise", "seed", "key", "replicate", "state"))
   # Each action with what a generator that passed the checks must give (a
@@ -141,7 +141,9 @@ test_that("randomly damaged generators are refused or still give valid results",
     mode <- sample(0:3, 1)
     # A lattice: plain, shifted, or shifted and folded by the tent (whose
     # unshifted index 1 would be 1, outside the draws' checks).
-    g <- switch(kind, sobol = sobol_generator(4, mode, seed = if (mode) i), halton = halton_generator(4),
+    # A Sobol generator of 3.0.0's modes, or a nested-scrambled one of order 2.
+    g <- switch(kind, sobol = if (mode == 3 && i %% 2 == 0) sobol_generator(4, 6, i, order = 2) else
+                  sobol_generator(4, mode, seed = if (mode) i), halton = halton_generator(4),
                 lattice = if (mode == 0) lattice_generator(4) else
                   lattice_generator(4, "random", seed = i, periodise = if (mode > 1) "tent" else "none"))
     qmc_draw(g, sample(c(0, 1, 2, 4), 1))

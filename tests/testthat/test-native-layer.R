@@ -92,6 +92,7 @@ function_home <- function(name, from) {
 
 test_that("an interrupt anywhere in a change leaves the generator before or after it", {
   for (make in list(function() sobol_generator(6, "owen-faure-tezuka", seed = 11),
+                    function() sobol_generator(3, "nested-uniform", seed = 11, order = 2),
                     function() halton_generator(6),
                     function() lattice_generator(6, "random", seed = 11))) {
     for (change in names(changes)) {
@@ -196,13 +197,18 @@ test_that("generators survive every serialization format exactly", {
   qmc_skip(h, 10^9)
   l <- qmc_scrambles(lattice_generator(4, "random", seed = 2^52 + 1, periodise = "tent"), 3)[[3]]
   qmc_skip(l, 1000)
+  # A nested-scrambled net of order 3, far along: its state is a double.
+  o <- qmc_scrambles(sobol_generator(2, "nested-uniform", seed = 2^60, order = 3), 2)[[2]]
+  qmc_skip(o, 2^20 + 12345)
   formats <- list(xdr = list(), ascii = list(ascii = TRUE), native = list(ascii = FALSE, xdr = FALSE),
                   version2 = list(version = 2), ascii2 = list(ascii = TRUE, version = 2))
   for (name in names(formats)) {
-    restored <- unserialize(do.call(serialize, c(list(list(g, h, l), NULL), formats[[name]])))
+    restored <- unserialize(do.call(serialize, c(list(list(g, h, l, o), NULL), formats[[name]])))
     expect_identical(qmc_draw(restored[[1]], 64), qmc_draw(qmc_clone(g), 64), info = name)
     expect_identical(qmc_draw(restored[[2]], 50), qmc_draw(qmc_clone(h), 50), info = name)
     expect_identical(qmc_draw(restored[[3]], 8), qmc_draw(qmc_clone(l), 8), info = name)
+    expect_identical(suppressWarnings(qmc_draw(restored[[4]], 9)),
+                     suppressWarnings(qmc_draw(qmc_clone(o), 9)), info = name)
   }
   fields <- mget(c("state", "start", "directions", "seed"), envir = g)
   file <- tempfile()

@@ -30,5 +30,7 @@ test_that("generators saved by 3.0.0 load, in every serialization format, and co
     again <- unserialize(serialize(g, NULL, ascii = TRUE))
     expect_identical(suppressWarnings(qmc_draw(again, 3)), suppressWarnings(qmc_draw(g, 3)),
                      label = name)
+    expect_identical(suppressWarnings(qmc_draw(again, 5)), suppressWarnings(qmc_draw(g, 5)),
+                     label = name)
   }
 })

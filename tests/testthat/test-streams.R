@@ -1,5 +1,6 @@
 test_that("split blocks are one sequential draw, and nets when aligned", {
-  for (g in list(sobol_generator(6, "owen-faure-tezuka", seed = 5), halton_generator(4),
+  for (g in list(sobol_generator(6, "owen-faure-tezuka", seed = 5),
+                 sobol_generator(3, "lms", seed = 5, order = 3), halton_generator(4),
                  halton_generator(4, "digit-permutation", seed = 2),
                  lattice_generator(4, "random", seed = 2))) {
     qmc_draw(g, 512)
