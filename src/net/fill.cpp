@@ -34,20 +34,18 @@ void walk(const DigitalNet& net, int j, std::int64_t index, int m, const unsigne
 }
 
 // Output coordinate j of a nested-scrambled net of higher order: each of
-// its inputs walked and scrambled, then interlaced and shifted.
+// its inputs walked, then scrambled, interlaced and shifted on the way out.
 void interlaced(const DigitalNet& net, int j, std::int64_t index, int m, const unsigned char* step,
-                std::uint64_t (*inputs)[NET_BLOCK], std::uint64_t* digits) {
+                std::uint64_t (*inputs)[NET_BLOCK], double* to, bool streaming) {
+  const std::uint64_t* walked[MAX_ORDER] = {};
+  const std::uint64_t* keys[MAX_ORDER] = {};
   for (int a = 0; a < net.order; ++a) {
     const int input = j * net.order + a;
     walk(net, input, index, m, step, inputs[a]);
-    nest_digits(inputs[a], m, net.nested + NESTED_KEYS * static_cast<std::int64_t>(input));
+    walked[a] = inputs[a];
+    keys[a] = net.nested + NESTED_KEYS * static_cast<std::int64_t>(input);
   }
-  const std::uint64_t shift = net.shift[j];
-  for (int r = 0; r < m; ++r) {
-    std::uint64_t in[MAX_ORDER];
-    for (int a = 0; a < net.order; ++a) in[a] = inputs[a][r];
-    digits[r] = interlace(in, net.order) ^ shift;
-  }
+  write_interlaced_block(InterlacedBlock{to, walked, keys, net.order, net.shift[j], m, streaming});
 }
 
 }  // namespace
@@ -71,8 +69,7 @@ void fill_net(double* out, int n, std::int64_t first, const DigitalNet& net, boo
       for (int j = tile.column; j < tile.column + tile.columns; ++j) {
         double* to = out + static_cast<std::int64_t>(j) * n + tile.row + row;
         if (net.order > 1) {
-          interlaced(net, j, index, m, step, inputs, digits);
-          write_net_block(NetOutputBlock{to, digits, m, NetOutput::ODD, nullptr, streaming});
+          interlaced(net, j, index, m, step, inputs, to, streaming);
           continue;
         }
         walk(net, j, index, m, step, digits);

@@ -1,5 +1,6 @@
 #include "net/output.h"
 
+#include "net/interlace.h"
 #include "net/output_kernels.h"
 #include "net/word_lanes.h"
 #include "simd/cpu.h"
@@ -69,25 +70,46 @@ void write_net_block_portable(const NetOutputBlock& b) {
   for (; r < b.m; ++r) b.out[r] = scalar_value(b, b.digits[r]);
 }
 
-void nest_digits(std::uint64_t* digits, int m, const std::uint64_t* keys) {
+void write_interlaced_block(const InterlacedBlock& b) {
 #if defined(LODISEQ_AVX2_DISPATCH)
   if (cpu_has_avx2()) {
-    nest_digits_avx2(digits, m, keys);
+    write_interlaced_block_avx2(b);
     return;
   }
 #endif
-  nest_digits_portable(digits, m, keys);
+  write_interlaced_block_portable(b);
 }
 
-void nest_digits_portable(std::uint64_t* digits, int m, const std::uint64_t* keys) {
+namespace {
+
+template <class W>
+W interlaced_value(const InterlacedBlock& b, const NestedKeys<W>* keys, int r) {
+  W in[MAX_ORDER];
+  for (int a = 0; a < b.order; ++a) in[a] = reversed_lanes(nested_lanes(W::load(b.inputs[a] + r), keys[a]));
+  return interlaced_lanes(in, b.order) ^ W::all(b.shift);
+}
+
+}  // namespace
+
+void write_interlaced_block_portable(const InterlacedBlock& b) {
   int r = 0;
+  const NestedKeys<OneWord> one[MAX_ORDER] = {NestedKeys<OneWord>(b.keys[0]),
+                                             NestedKeys<OneWord>(b.keys[b.order > 1 ? 1 : 0]),
+                                             NestedKeys<OneWord>(b.keys[b.order > 2 ? 2 : 0])};
 #if defined(__SSE2__)
-  const NestedKeys<WordPair> lanes(keys);
-  for (; r + 2 <= m; r += 2) {
-    reversed_lanes(nested_lanes(WordPair::load(digits + r), lanes)).store(digits + r);
+  if (b.streaming && (reinterpret_cast<std::uintptr_t>(b.out) & 15u) != 0 && b.m > 0) {
+    b.out[0] = odd_value(interlaced_value(b, one, 0).v);
+    r = 1;
+  }
+  const NestedKeys<WordPair> pair[MAX_ORDER] = {NestedKeys<WordPair>(b.keys[0]),
+                                               NestedKeys<WordPair>(b.keys[b.order > 1 ? 1 : 0]),
+                                               NestedKeys<WordPair>(b.keys[b.order > 2 ? 2 : 0])};
+  for (; r + 2 <= b.m; r += 2) {
+    const __m128d v = odd_pair(interlaced_value(b, pair, r).v);
+    if (b.streaming) _mm_stream_pd(b.out + r, v); else _mm_storeu_pd(b.out + r, v);
   }
 #endif
-  for (; r < m; ++r) digits[r] = nested_scramble(digits[r], keys);
+  for (; r < b.m; ++r) b.out[r] = odd_value(interlaced_value(b, one, r).v);
 }
 
 }  // namespace lodiseq

@@ -41,12 +41,22 @@ void write_net_block(const NetOutputBlock& block);
 void write_net_block_portable(const NetOutputBlock& block);
 void write_net_block_avx2(const NetOutputBlock& block);
 
-// digits[r], r < m, held reversed, replaced by their nested scramble under
-// `keys`, in the usual order (digit 1 at bit 63): the inputs of a
-// higher-order net, before they are interlaced. With its forms likewise.
-void nest_digits(std::uint64_t* digits, int m, const std::uint64_t* keys);
-void nest_digits_portable(std::uint64_t* digits, int m, const std::uint64_t* keys);
-void nest_digits_avx2(std::uint64_t* digits, int m, const std::uint64_t* keys);
+// A block of one coordinate of a nested-scrambled net of higher order
+// made into doubles: out[r] from the inputs' unscrambled digits
+// inputs[a][r] (held reversed), each scrambled under its keys, interlaced,
+// XOR the shift, with the last digit 1. With its forms likewise.
+struct InterlacedBlock {
+  double* out;
+  const std::uint64_t* const* inputs;  // `order` of them
+  const std::uint64_t* const* keys;    // NESTED_KEYS for each input
+  int order;
+  std::uint64_t shift;
+  int m;
+  bool streaming;
+};
+void write_interlaced_block(const InterlacedBlock& block);
+void write_interlaced_block_portable(const InterlacedBlock& block);
+void write_interlaced_block_avx2(const InterlacedBlock& block);
 
 }  // namespace lodiseq
 

@@ -11,6 +11,7 @@
 
 #include "simd/avx2_target_begin.h"
 
+#include "net/interlace.h"
 #include "net/output_kernels.h"
 
 namespace lodiseq {
@@ -107,19 +108,38 @@ void write_net_block_avx2(const NetOutputBlock& b) {
   if (r < b.m) few(r, b.m - r);
 }
 
-void nest_digits_avx2(std::uint64_t* digits, int m, const std::uint64_t* keys) {
-  const NestedKeys<WordQuad> lanes(keys);
+void write_interlaced_block_avx2(const InterlacedBlock& b) {
+  NestedKeys<WordQuad> keys[MAX_ORDER] = {NestedKeys<WordQuad>(b.keys[0]),
+                                          NestedKeys<WordQuad>(b.keys[b.order > 1 ? 1 : 0]),
+                                          NestedKeys<WordQuad>(b.keys[b.order > 2 ? 2 : 0])};
+  const WordQuad shift = WordQuad::all(b.shift);
+  const auto values = [&](const std::uint64_t* const* from, int r) {
+    WordQuad in[MAX_ORDER];
+    for (int a = 0; a < b.order; ++a) in[a] = reversed_quad(nested_lanes(WordQuad::load(from[a] + r), keys[a]));
+    return odd_quad((interlaced_lanes(in, b.order) ^ shift).v);
+  };
+  // Fewer than four values: through a full register, from and to copies.
+  const auto few = [&](int r, int count) {
+    alignas(32) std::uint64_t digits[MAX_ORDER][4] = {};
+    const std::uint64_t* from[MAX_ORDER] = {digits[0], digits[1], digits[2]};
+    alignas(32) double out[4];
+    for (int a = 0; a < b.order; ++a) {
+      for (int l = 0; l < count; ++l) digits[a][l] = b.inputs[a][r + l];
+    }
+    _mm256_store_pd(out, values(from, 0));
+    for (int l = 0; l < count; ++l) b.out[r + l] = out[l];
+  };
   int r = 0;
-  for (; r + 4 <= m; r += 4) {
-    reversed_quad(nested_lanes(WordQuad::load(digits + r), lanes)).store(digits + r);
+  if (b.streaming) {
+    const int before = static_cast<int>(((32 - (reinterpret_cast<std::uintptr_t>(b.out) & 31u)) & 31u) / 8);
+    r = before < b.m ? before : b.m;
+    if (r > 0) few(0, r);
   }
-  if (r < m) {
-    // The last few through a full register, from and to a copy.
-    alignas(32) std::uint64_t rest[4] = {0, 0, 0, 0};
-    for (int l = 0; l < m - r; ++l) rest[l] = digits[r + l];
-    reversed_quad(nested_lanes(WordQuad::load(rest), lanes)).store(rest);
-    for (int l = 0; l < m - r; ++l) digits[r + l] = rest[l];
+  for (; r + 4 <= b.m; r += 4) {
+    const __m256d v = values(b.inputs, r);
+    if (b.streaming) _mm256_stream_pd(b.out + r, v); else _mm256_storeu_pd(b.out + r, v);
   }
+  if (r < b.m) few(r, b.m - r);
 }
 
 }  // namespace lodiseq
@@ -132,7 +152,7 @@ namespace lodiseq {
 
 // Never called where the processor has no AVX2.
 void write_net_block_avx2(const NetOutputBlock&) {}
-void nest_digits_avx2(std::uint64_t*, int, const std::uint64_t*) {}
+void write_interlaced_block_avx2(const InterlacedBlock&) {}
 
 }  // namespace lodiseq
 

@@ -178,4 +178,43 @@ TEST(DigitalNet, EveryOutputFormGivesTheScalarBits) {
   }
 }
 
+TEST(DigitalNet, EveryInterlacedFormGivesTheScalarBits) {
+  std::vector<std::uint64_t> in[3];
+  std::uint64_t state = 0x13198A2E03707344ull;
+  for (auto& v : in) {
+    v.resize(64);
+    for (auto& x : v) {
+      state ^= state << 13;
+      state ^= state >> 7;
+      state ^= state << 17;
+      x = state;
+    }
+  }
+  const std::uint64_t key_words[3][lodiseq::NESTED_KEYS] = {
+      {1, 2, 3, 4}, {0x0123456789ABCDEFull, 5, ~0ull, 7}, {9, 0xFEDCBA9876543210ull, 11, 12}};
+  const std::uint64_t* inputs[3] = {in[0].data(), in[1].data(), in[2].data()};
+  const std::uint64_t* keys[3] = {key_words[0], key_words[1], key_words[2]};
+  std::vector<void (*)(const lodiseq::InterlacedBlock&)> forms = {lodiseq::write_interlaced_block_portable};
+  if (lodiseq::cpu_has_avx2()) forms.push_back(lodiseq::write_interlaced_block_avx2);
+  alignas(64) double out[80];
+  for (auto form : forms) {
+    for (int order = 2; order <= 3; ++order) {
+      for (bool streaming : {false, true}) {
+        for (int offset = 0; offset < 5; ++offset) {
+          for (int m : {1, 3, 4, 7, 64 - offset}) {
+            form({out + offset, inputs, keys, order, 0x5555AAAA5555AAAAull, m, streaming});
+            for (int r = 0; r < m; ++r) {
+              std::uint64_t w[3];
+              for (int a = 0; a < order; ++a) w[a] = lodiseq::nested_scramble(in[a][r], keys[a]);
+              const double want = lodiseq::odd_value(interlaced_by_digits(w, order) ^ 0x5555AAAA5555AAAAull);
+              ASSERT_TRUE(lodiseq_test::same_double(out[offset + r], want))
+                  << "order " << order << " offset " << offset << " m " << m << " r " << r;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
