@@ -243,6 +243,7 @@ bench: setup-bench install
 	R_LIBS=$(R_LIB) Rscript --vanilla bench/integrate_overhead.R
 	R_LIBS=$(R_LIB) Rscript --vanilla bench/tolerance.R
 	R_LIBS=$(R_LIB) Rscript --vanilla bench/lattice_rates.R
+	R_LIBS=$(R_LIB) Rscript --vanilla bench/higher_order_rates.R
 
 clean:
 	rm -rf build .lib
