@@ -126,8 +126,11 @@
 #' scrambles the input coordinates before they are interlaced, and a
 #' 64-digit digital shift follows (`"digital-shift"` alone is the shift).
 #' The gain is for smooth integrands in few dimensions (one to three-factor
-#' models, low-dimensional posteriors, smooth inner integrals); in five or
-#' more dimensions it comes only at more points than most runs use. The
+#' models, low-dimensional posteriors, smooth inner integrals) and shrinks
+#' as the dimension grows: on a smooth product, nested scrambling's RMSE at
+#' \eqn{2^{14}} points in 2 dimensions is about 340 (order 2) and 2800
+#' (order 3) times below order 1's, at \eqn{2^{16}} in 5 dimensions about
+#' 10 and 20 times (`bench/higher_order_rates.R`, `vignette("rqmc")`). The
 #' digits set the limits: \eqn{2^m} points need \eqn{\alpha m} digits, so a
 #' net of order 2 holds \eqn{2^{32}} points and one of order 3 \eqn{2^{21}},
 #' and a coordinate takes \eqn{\alpha} of the direction set's, so that
