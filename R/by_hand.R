@@ -110,7 +110,7 @@ qmc_combine <- function(replicates, level = 0.95) {
             "replicate 1 in ", paste(differing, collapse = ", "), ".")
     }
   }
-  settings <- run_settings(first$settings, as.double(length(replicates)),
+  settings <- run_settings(first$settings, replicated_rule(length(replicates), level),
                            check_tolerance(NULL, NULL, NULL, 2, first$settings$n,
                                            first$settings$sequence, Inf))
   outputs <- output_names(replicates)

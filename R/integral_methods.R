@@ -51,9 +51,15 @@ format.lodiseq_integral <- function(x, digits = 6, ...) {
   scheme <- integral_scheme(s)
   domain <- if (!is.null(s$measure)) paste0(", over a ", measure_text(s$measure)) else
     if (s$normal) ", normal" else ""
-  footer <- sprintf("  %d replicates of %s %s points (%s) in %s%s, seed %s",
-                    as.integer(s$replicates), format(s$n, scientific = FALSE), kind, scheme,
+  guaranteed <- is_guaranteed(x)
+  footer <- sprintf("  %s of %s %s points (%s) in %s%s, seed %s",
+                    if (guaranteed) "one sequence" else paste(as.integer(s$replicates), "replicates"),
+                    format(s$n, scientific = FALSE), kind, scheme,
                     count_of(s$dimension, "dimension"), domain, format(s$seed, scientific = FALSE))
+  if (!is.null(s$rule) && !(inherits(s$rule, "lodiseq_replicated_rule") && is.null(s$n_max))) {
+    footer <- c(footer, paste0("  rule: ", rule_text(s$rule),
+                               if (isTRUE(x$cone_violated)) ": the integrand left its cone, the bound is an estimate"))
+  }
   tolerance <- if (!is.null(s$n_max)) {
     last <- x$stages[nrow(x$stages), ]
     sprintf("  to a tolerance (absolute %s, relative %s): %s after %d stage%s from %s points",
@@ -61,19 +67,21 @@ format.lodiseq_integral <- function(x, digits = 6, ...) {
             nrow(x$stages), if (nrow(x$stages) > 1) "s" else "", format(s$n_start, scientific = FALSE))
   }
   shown <- shown_digits(table, digits)
+  interval <- if (guaranteed) "interval from the error bound" else
+    sprintf("%g%% confidence interval", 100 * x$level)
   if (nrow(table) == 1L && table$output == "") {
-    return(c(sprintf("Randomised QMC estimate: %s (standard error %s)",
-                     shown$estimate, format(table$std_error, digits = 3)),
-             sprintf("  %g%% confidence interval: [%s, %s]", 100 * x$level,
-                     shown$lower, shown$upper),
+    return(c(sprintf("Randomised QMC estimate: %s (%s %s)", shown$estimate,
+                     if (guaranteed) "error bound" else "standard error",
+                     format(table$error, digits = 3)),
+             sprintf("  %s: [%s, %s]", interval, shown$lower, shown$upper),
              footer, tolerance))
   }
-  shown <- data.frame(estimate = shown$estimate,
-                      `std error` = format(table$std_error, digits = 3),
+  shown <- data.frame(estimate = shown$estimate, error = format(table$error, digits = 3),
                       lower = shown$lower, upper = shown$upper,
                       row.names = table$output, check.names = FALSE)
-  c(sprintf("Randomised QMC estimates of %d outputs, %g%% confidence intervals:", nrow(table),
-            100 * x$level),
+  names(shown)[2] <- if (guaranteed) "bound" else "std error"
+  c(sprintf("Randomised QMC estimates of %d outputs, %s:", nrow(table),
+            if (guaranteed) "with intervals from their error bounds" else paste0(interval, "s")),
     paste0("  ", utils::capture.output(print(shown))), footer, tolerance)
 }
 
@@ -89,11 +97,14 @@ print.lodiseq_integral <- function(x, ...) {
 #' @export
 summary.lodiseq_integral <- function(object, ...) {
   check_integral(object, "object")
-  values <- as.matrix(object$replicate_values)
+  table <- integral_table(object)
+  replicates <- if (!is.null(object$replicate_values)) {
+    apply(as.matrix(object$replicate_values), 2, stats::quantile, c(0, 0.25, 0.5, 0.75, 1))
+  } else matrix(NA_real_, 5, nrow(table))
   structure(list(estimate = object$estimate, std_error = object$std_error,
                  conf_int = object$conf_int, level = object$level,
-                 relative_error = object$std_error / abs(object$estimate),
-                 replicates = apply(values, 2, stats::quantile, c(0, 0.25, 0.5, 0.75, 1)),
+                 relative_error = table$error / abs(object$estimate),
+                 replicates = replicates,
                  table = integral_table(object), stages = object$stages,
                  settings = object$settings),
             class = "summary.lodiseq_integral")
@@ -104,24 +115,33 @@ summary.lodiseq_integral <- function(object, ...) {
 print.summary.lodiseq_integral <- function(x, ...) {
   check_integral(x, "x", summary = TRUE)
   s <- x$settings
+  guaranteed <- is_guaranteed(x)
   cat("Randomised quasi-Monte Carlo integration\n")
   shown <- shown_digits(x$table, 10)
   for (i in seq_len(nrow(x$table))) {
     row <- x$table[i, ]
     if (row$output != "") cat(sprintf("output %s\n", row$output))
     cat(sprintf("  estimate:        %s\n", shown$estimate[i]))
-    cat(sprintf("  standard error:  %s (relative %s)\n", format(row$std_error, digits = 4),
-                format(row$std_error / abs(row$estimate), digits = 3)))
-    cat(sprintf("  %g%% interval:    [%s, %s]\n", 100 * x$level, shown$lower[i], shown$upper[i]))
-    cat("  replicate values (min, quartiles, max):\n   ",
-        format(as.matrix(x$replicates)[, i], digits = 8), "\n")
+    if (guaranteed) {
+      cat(sprintf("  error bound:     %s (relative %s)\n", format(row$error, digits = 4),
+                  format(row$error / abs(row$estimate), digits = 3)))
+      cat(sprintf("  interval:        [%s, %s]\n", shown$lower[i], shown$upper[i]))
+    } else {
+      cat(sprintf("  standard error:  %s (relative %s)\n", format(row$std_error, digits = 4),
+                  format(row$std_error / abs(row$estimate), digits = 3)))
+      cat(sprintf("  %g%% interval:    [%s, %s]\n", 100 * x$level, shown$lower[i], shown$upper[i]))
+      cat("  replicate values (min, quartiles, max):\n   ",
+          format(as.matrix(x$replicates)[, i], digits = 8), "\n")
+    }
   }
   domain <- if (!is.null(s$measure)) measure_text(s$measure) else
     if (s$normal) "standard normal law" else "unit cube"
-  cat(sprintf("  %d replicates of %s points, %s (%s), %s, over the %s, seed %s\n",
-              as.integer(s$replicates), format(s$n, scientific = FALSE), s$sequence,
+  cat(sprintf("  %s of %s points, %s (%s), %s, over the %s, seed %s\n",
+              if (guaranteed) "one sequence" else paste(as.integer(s$replicates), "replicates"),
+              format(s$n, scientific = FALSE), s$sequence,
               integral_scheme(s), count_of(s$dimension, "dimension"), domain,
               format(s$seed, scientific = FALSE)))
+  if (!is.null(s$rule)) cat("  rule:", rule_text(s$rule), "\n")
   if (!is.null(s$n_max)) {
     cat("  stages to the tolerance:\n")
     print(x$stages, row.names = FALSE)
@@ -141,6 +161,10 @@ coef.lodiseq_integral <- function(object, ...) {
 #' @export
 vcov.lodiseq_integral <- function(object, ...) {
   check_integral(object, "object")
+  if (is_guaranteed(object)) {
+    abort("`object` has an error bound from ", rule_text(object$settings$rule), ", which has no ",
+          "covariance: use replicated_rule() for estimates with one.")
+  }
   labels <- output_labels(integral_table(object))
   covariance <- as.matrix(object$covariance)
   dimnames(covariance) <- list(labels, labels)
@@ -155,6 +179,11 @@ confint.lodiseq_integral <- function(object, parm, level = 0.95, ...) {
   table <- integral_table(object)
   labels <- output_labels(table)
   which <- if (missing(parm)) seq_len(nrow(table)) else pick_outputs(parm, labels, "parm")
+  if (is_guaranteed(object)) {
+    # The interval of a guaranteed rule's bound, whatever the level.
+    return(matrix(cbind(table$lower, table$upper)[which, , drop = FALSE], ncol = 2,
+                  dimnames = list(labels[which], c("lower", "upper"))))
+  }
   t <- stats::qt(1 - (1 - level) / 2, object$settings$replicates - 1)
   ends <- cbind(table$estimate - t * table$std_error, table$estimate + t * table$std_error)
   percent <- paste(format(100 * c((1 - level) / 2, 1 - (1 - level) / 2), trim = TRUE,
@@ -261,13 +290,18 @@ shown_convergence <- function(rows) {
 # its standard error: 12345.928 +- 1e-6 as 12345.9280001, not 12345.9.
 shown_digits <- function(table, digits) {
   row_digits <- vapply(seq_len(nrow(table)), function(i) {
-    se <- table$std_error[i]
+    se <- table$error[i]
     size <- max(abs(c(table$estimate[i], table$lower[i], table$upper[i])))
     if (!is.finite(se) || se <= 0 || !is.finite(size) || size == 0) return(as.integer(digits))
     as.integer(min(17, max(digits, floor(log10(size)) - floor(log10(se)) + 2)))
   }, 1L)
+  # Trailing zeros kept: 1.00000000 says what 1 does not.
   shown <- function(column) {
-    vapply(seq_len(nrow(table)), function(i) format(table[[column]][i], digits = row_digits[i]), "")
+    vapply(seq_len(nrow(table)), function(i) {
+      value <- table[[column]][i]
+      if (!is.finite(value) || value == 0) return(format(value))
+      trimws(formatC(value, digits = row_digits[i], format = "fg", flag = "#"))
+    }, "")
   }
   list(estimate = shown("estimate"), lower = shown("lower"), upper = shown("upper"),
        digits = row_digits)
@@ -279,8 +313,17 @@ integral_table <- function(x) {
   outputs <- x$settings$outputs
   if (is.null(outputs)) outputs <- ""
   ends <- matrix(x$conf_int, ncol = 2)
+  # The error a printout shows: the standard error, or a guaranteed rule's
+  # bound (the interval's half-width).
+  error <- if (is_guaranteed(x)) (ends[, 2] - ends[, 1]) / 2 else unname(x$std_error)
   data.frame(output = outputs, estimate = unname(x$estimate), std_error = unname(x$std_error),
-             lower = ends[, 1], upper = ends[, 2], stringsAsFactors = FALSE)
+             lower = ends[, 1], upper = ends[, 2], error = error, stringsAsFactors = FALSE)
+}
+
+# A result whose error is a guaranteed rule's bound, not a standard error.
+is_guaranteed <- function(x) {
+  rule <- x$settings$rule
+  !is.null(rule) && !inherits(rule, "lodiseq_replicated_rule")
 }
 
 output_labels <- function(table) ifelse(table$output == "", "estimate", table$output)
@@ -306,13 +349,15 @@ check_integral <- function(x, name, summary = FALSE) {
                                           "seed", "normal", "outputs") %in% names(settings)))
       "its settings must be the list qmc_integrate() made"
     else if (!is.character(settings$outputs) || k < 1L) "its outputs must be names"
-    else if (!numbers(x$estimate, k) || !numbers(x$std_error, k))
+    else if (!numbers(x$estimate, k) || !(is.numeric(x$std_error) && length(x$std_error) == k &&
+                                           (is_guaranteed(x) || all(!is.na(x$std_error)))))
       "its estimate and std_error must be numbers, one per output"
     else if (!is.numeric(x$conf_int) || length(x$conf_int) != 2L * k)
       "its conf_int must be two numbers per output"
     else if (!number(x$level)) "its level must be a number"
-    else if (!summary && !(is.numeric(x$replicate_values) && is.matrix(x$covariance) &&
-                           is.data.frame(x$convergence)))
+    else if (!summary && !is_guaranteed(x) && !(is.numeric(x$replicate_values) &&
+                                                is.matrix(x$covariance) &&
+                                                is.data.frame(x$convergence)))
       "its replicate_values, covariance and convergence must be as qmc_integrate() made them"
     else if (summary && (!is.numeric(x$replicates) || !is.data.frame(x$table)))
       "its replicates and table must be as summary() made them"

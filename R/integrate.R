@@ -167,20 +167,34 @@ qmc_integrate <- function(f, dimension, n, ..., replicates = 30, sequence = "sob
                           scrambling = NULL, seed = NULL, normal = FALSE, measure = NULL,
                           level = 0.95, abs_tol = NULL, rel_tol = NULL, n_max = NULL, growth = 2,
                           backend = NULL, directions = "joe-kuo-2003", periodise = "none",
-                          order = 1) {
+                          order = 1, rule = NULL, combine = "either") {
   alias <- dimension_alias(sys.call(), parent.frame())
   if (missing(n)) n <- default_n(abs_tol, rel_tol)
+  rule <- resolve_rule(rule, replicates, !missing(replicates), level, !missing(level))
+  if (is.null(scrambling)) scrambling <- rule_scrambling(rule)
   setup <- with_alias_hint(alias, integration_setup(
     f, if (missing(dimension)) NULL else dimension, n, list(...), sequence, scrambling, seed,
     normal, measure, sobol_options(directions, !missing(directions), order, !missing(order)),
     periodise, alias))
-  replicates <- check_whole_r(replicates, "replicates", 2, MAX_REPLICATES)
-  level <- check_probability_level(level)
+  rule_check(rule, setup$settings)
   backend <- check_backend(backend)
   tolerance <- check_tolerance(abs_tol, rel_tol, n_max, growth, setup$settings$n,
-                               setup$settings$sequence, setup$most)
-  integrate_in_stages(setup$job, run_settings(setup$settings, replicates, tolerance), tolerance,
-                      level, backend)
+                               setup$settings$sequence, setup$most, combine)
+  integrate_in_stages(rule, setup$job, run_settings(setup$settings, rule, tolerance), tolerance,
+                      backend)
+}
+
+# The rule a call asks for: its own, or the replicated rule of its
+# `replicates` and `level` (which a rule given with them would contradict).
+resolve_rule <- function(rule, replicates, replicates_given, level, level_given) {
+  if (is.null(rule)) return(replicated_rule(replicates, level))
+  rule <- check_rule(rule)
+  if (replicates_given || level_given) {
+    abort("`rule` is given, so `", if (replicates_given) "replicates" else "level", "` belongs ",
+          "in it: replicated_rule(replicates, level, ...) for replicates; a guaranteed rule has ",
+          "neither.")
+  }
+  rule
 }
 
 # Replicates of one seed are numbered 1 to this: what qmc_integrate(),
@@ -247,10 +261,11 @@ with_alias_hint <- function(alias, expression) {
 
 # The settings a result records: the setup's, the replicates and the
 # tolerance (NULL for a run of n points).
-run_settings <- function(settings, replicates, tolerance) {
-  c(settings, list(replicates = replicates, abs_tol = tolerance$abs_tol,
-                   rel_tol = tolerance$rel_tol, n_max = tolerance$n_max,
-                   growth = tolerance$growth))
+run_settings <- function(settings, rule, tolerance) {
+  c(settings, list(replicates = if (is.null(rule$replicates)) 1 else rule$replicates,
+                   abs_tol = tolerance$abs_tol, rel_tol = tolerance$rel_tol,
+                   n_max = tolerance$n_max, growth = tolerance$growth,
+                   combine = tolerance$combine, rule = rule))
 }
 
 # What qmc_integrate() and qmc_replicate() share: the checks of the
@@ -391,7 +406,9 @@ replicate_points <- function(family, scrambling) {
 
 families <- function() .Call(C_families)
 
-check_tolerance <- function(abs_tol, rel_tol, n_max, growth, n, sequence, most) {
+check_tolerance <- function(abs_tol, rel_tol, n_max, growth, n, sequence, most,
+                            combine = "either") {
+  combine <- check_choice(combine, "combine", c("either", "both"))
   tol <- function(x, name) {
     if (is.null(x)) return(NULL)
     if (is_plain_number(x) && is.finite(x) && x >= 0) return(as.double(x))
@@ -402,7 +419,8 @@ check_tolerance <- function(abs_tol, rel_tol, n_max, growth, n, sequence, most) 
   wanted <- !is.null(abs_tol) || !is.null(rel_tol)
   if (!wanted) {
     if (!is.null(n_max)) abort("`n_max` is for a run to a tolerance: give `abs_tol` or `rel_tol`.")
-    return(list(wanted = FALSE, abs_tol = NULL, rel_tol = NULL, n_max = NULL, growth = NULL))
+    return(list(wanted = FALSE, abs_tol = NULL, rel_tol = NULL, n_max = NULL, growth = NULL,
+                combine = NULL))
   }
   if (is.null(n_max)) n_max <- max(n, min(2^20, most))
   n_max <- check_whole_r(n_max, "n_max", n, most, "the most points per replicate, at least `n`")
@@ -419,7 +437,7 @@ check_tolerance <- function(abs_tol, rel_tol, n_max, growth, n, sequence, most) 
   }
   tolerance <- list(wanted = TRUE, abs_tol = if (is.null(abs_tol)) 0 else abs_tol,
                     rel_tol = if (is.null(rel_tol)) 0 else rel_tol, n_max = n_max,
-                    growth = as.double(growth))
+                    growth = as.double(growth), combine = combine)
   if (is.null(stage_ends(n, tolerance))) {
     abort("`growth` = ", format(growth, digits = 15), " would take more than ", MAX_STAGES,
           " stages from n = ", format(n, scientific = FALSE), " to n_max = ",
@@ -464,169 +482,6 @@ stage_ends <- function(n, tolerance) {
     ends <- c(ends, min(tolerance$n_max, ceiling(ends[length(ends)] * tolerance$growth)))
   }
   ends
-}
-
-integrate_in_stages <- function(job, settings, tolerance, level, backend) {
-  r <- settings$replicates
-  ends <- stage_ends(settings$n, tolerance)
-  # One bar for the whole run, living as long as this call: a step per
-  # replicate and stage, and the stages a tolerance made unneeded at the end.
-  progress <- progress_bar(r * length(ends))
-  states <- vector("list", r)
-  convergence <- list()
-  stages <- NULL
-  outputs <- NULL
-  from <- 0
-  for (stage in seq_along(ends)) {
-    to <- ends[stage]
-    # A run of n points reports every power of two up to n (and n); a stage
-    # of a tolerance run its end.
-    snapshots <- if (tolerance$wanted) to else snapshot_counts(to)
-    tasks <- lapply(seq_len(r), function(i) {
-      list(r = i, from = from, to = to, state = states[[i]], snapshots = snapshots)
-    })
-    results <- run_tasks(tasks, job, backend, progress)
-    states <- lapply(results, `[[`, "state")
-    if (is.null(outputs)) outputs <- output_names(results)
-    summaries <- snapshot_summaries(results, snapshots, outputs, settings$measure, level)
-    convergence <- c(convergence, summaries$rows)
-    point <- summaries$last
-    met <- if (tolerance$wanted) {
-      all(point$half_width <= pmax(tolerance$abs_tol, tolerance$rel_tol * abs(point$estimate)))
-    } else NA
-    stages <- rbind(stages, data.frame(stage = stage, n = to, max_half_width = max(point$half_width),
-                                       met = met))
-    from <- to
-    if (isTRUE(met)) break
-  }
-  if (stage < length(ends)) progress(amount = r * (length(ends) - stage), message = "tolerance met")
-  if (tolerance$wanted && !isTRUE(met)) {
-    classed_warning("lodiseq_tolerance_not_met", sprintf(paste0(
-      "The tolerance was not met within n_max = %s points per replicate: the widest interval ",
-      "has half-width %s. The estimate at n_max is returned; raise `n_max`, or loosen the ",
-      "tolerance.%s"), format(tolerance$n_max, scientific = FALSE),
-      format(max(point$half_width), digits = 3), near_zero_note(point, tolerance)))
-  }
-  settings$n <- from
-  settings$n_start <- ends[1]
-  settings$outputs <- outputs
-  integral_result(summaries$values, point, level, convergence, stages, settings)
-}
-
-# A relative tolerance alone cannot be met by an integral near 0, whose
-# half-width must then shrink with it: say so when an unmet output's
-# interval holds 0.
-near_zero_note <- function(point, tolerance) {
-  unmet <- point$half_width > pmax(tolerance$abs_tol, tolerance$rel_tol * abs(point$estimate))
-  if (tolerance$abs_tol > 0 || !any(unmet & point$lower <= 0 & point$upper >= 0)) return("")
-  paste0(" The integral may be 0, or near it (its interval holds 0), where a relative ",
-         "tolerance asks for a half-width near 0 too: give `abs_tol` as well.")
-}
-
-# The counts a run of n points reports its means at: every power of two up
-# to n, and n.
-snapshot_counts <- function(n) unique(c(2^(0:floor(log2(n))), n))
-
-# The summary of the replicates at each snapshot count: one row of the
-# convergence each, and the values and summary of the last.
-snapshot_summaries <- function(results, snapshots, outputs, measure, level) {
-  k <- length(outputs)
-  r <- length(results)
-  rows <- vector("list", length(snapshots))
-  for (s in seq_along(snapshots)) {
-    values <- vapply(results, function(result) result$means[s, ], numeric(k))
-    values <- matrix(values, nrow = r, ncol = k, byrow = TRUE)
-    weight <- measure_weight(measure)
-    if (weight != 1) {
-      weighted <- values * weight
-      if (!all(is.finite(weighted))) {
-        abort("The integral over the box cannot be represented as a double: a replicate's mean ",
-              "of `f` (", format(values[!is.finite(weighted)][1], digits = 6), ") times the ",
-              "box's volume (", format(weight, digits = 6), ") overflows. Scale `f` down (divide ",
-              "its values by a constant) and the result back.")
-      }
-      values <- weighted
-    }
-    point <- summarise_values(values, level, outputs)
-    rows[[s]] <- list(n = snapshots[s], point = point)
-  }
-  list(rows = rows, values = values, last = point)
-}
-
-# The outputs' names: the columns f gave, or V1, V2, ... (none for one
-# output that had no name).
-output_names <- function(results) {
-  k <- vapply(results, function(result) ncol(result$means), 1L)
-  if (any(k != k[1])) {
-    abort("`f` returned ", k[1], " outputs for replicate 1 and ", k[k != k[1]][1], " for replicate ",
-          which(k != k[1])[1], "; it must return the same outputs for every point.")
-  }
-  names <- results[[1]]$outputs
-  if (is.null(names)) names <- if (k[1] == 1L) "" else paste0("V", seq_len(k[1]))
-  names
-}
-
-# Estimates, standard errors and intervals of the outputs from the R x k
-# replicate values.
-summarise_values <- function(values, level, outputs) {
-  summary <- .Call(C_summary, values)
-  t <- stats::qt(1 - (1 - level) / 2, nrow(values) - 1)
-  half_width <- t * summary$std_error
-  list(estimate = summary$mean, std_error = summary$std_error,
-       lower = summary$mean - half_width, upper = summary$mean + half_width,
-       half_width = half_width, covariance = summary$covariance)
-}
-
-# Finite values whose interval or covariance goes beyond the largest double:
-# a result that would hold infinities is refused instead.
-check_representable <- function(point, outputs) {
-  label <- function(j) if (length(outputs) > 1L || nzchar(outputs[1])) paste0(" of output ", outputs[j]) else ""
-  wide <- which(!is.finite(point$lower) | !is.finite(point$upper))
-  if (length(wide)) {
-    j <- wide[1]
-    abort("The confidence interval", label(j), " cannot be represented as a double: the estimate ",
-          format(point$estimate[j], digits = 6), " with half-width ",
-          format(point$half_width[j], digits = 6), " reaches beyond the largest double. ",
-          scale_advice())
-  }
-  if (!all(is.finite(point$covariance))) {
-    abort("The covariance of the estimates cannot be represented as a double: the standard ",
-          "errors reach ", format(max(point$std_error), digits = 6), ", whose square is beyond ",
-          "the largest double. ", scale_advice())
-  }
-}
-
-scale_advice <- function() {
-  "Scale `f` down (divide its values by a constant) and the result back."
-}
-
-integral_result <- function(values, point, level, convergence, stages, settings) {
-  outputs <- settings$outputs
-  check_representable(point, outputs)
-  single <- length(outputs) == 1L && outputs == ""
-  label <- function(x) if (single) x else stats::setNames(x, outputs)
-  covariance <- point$covariance
-  if (!single) dimnames(covariance) <- list(outputs, outputs)
-  conf_int <- if (single) c(point$lower, point$upper) else
-    matrix(c(point$lower, point$upper), ncol = 2, dimnames = list(outputs, c("lower", "upper")))
-  if (single) values <- values[, 1] else colnames(values) <- outputs
-  # An interval of fewer points that reaches beyond the largest double is
-  # not one: NA, where the result's own is refused.
-  column <- function(part) {
-    values <- unlist(lapply(convergence, function(row) row$point[[part]]))
-    values[!is.finite(values)] <- NA
-    values
-  }
-  convergence <- data.frame(
-    n = rep(vapply(convergence, function(row) row$n, 1), each = length(outputs)),
-    output = rep(outputs, length(convergence)), estimate = column("estimate"),
-    std_error = column("std_error"), lower = column("lower"), upper = column("upper"),
-    stringsAsFactors = FALSE)
-  structure(list(
-    estimate = label(point$estimate), std_error = label(point$std_error),
-    conf_int = conf_int, level = level, covariance = covariance, replicate_values = values,
-    convergence = convergence, stages = stages, points = settings$n, settings = settings),
-    class = "lodiseq_integral")
 }
 
 # Faure-Tezuka's matrix alone permutes the points of a net of 2^m points

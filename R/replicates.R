@@ -78,6 +78,8 @@ replicate_task <- function(task, job) {
   state <- task$state
   means <- NULL
   outputs <- NULL
+  # The values themselves, for a rule that transforms them.
+  values <- if (isTRUE(task$values)) list()
   done <- task$from
   # An error while f runs is f's, told as such with the replicate; the
   # package's own errors pass as they are.
@@ -96,6 +98,7 @@ replicate_task <- function(task, job) {
       in_f <- FALSE
       block <- .Call(C_accumulate, state, y, rows, done, task$snapshots, task$r)
       if (done == task$from && is.matrix(y)) outputs <- colnames(y)
+      if (!is.null(values)) values[[length(values) + 1L]] <- matrix(as.double(y), rows)
       state <- block$state
       if (nrow(block$means) > 0L) means <- rbind(means, block$means)
       done <- done + rows
@@ -105,7 +108,8 @@ replicate_task <- function(task, job) {
     stop(e)
   })
   if (!is.null(job$progress)) job$progress()
-  list(state = state, means = means, outputs = outputs)
+  list(state = state, means = means, outputs = outputs,
+       values = if (!is.null(values)) do.call(rbind, values))
 }
 
 # Points per block: at most about 2^20 values, a power of two (so that

@@ -23,7 +23,9 @@ qmc_integrate(
   backend = NULL,
   directions = "joe-kuo-2003",
   periodise = "none",
-  order = 1
+  order = 1,
+  rule = NULL,
+  combine = "either"
 )
 }
 \arguments{

@@ -1,0 +1,116 @@
+# The guaranteed rules' methods: one randomised sequence, the coefficients
+# of its values kept as it doubles (Walsh for a net, Fourier for a
+# lattice, native), the error bounded from their decay.
+
+rule_text.lodiseq_net_rule <- function(rule) transform_text("net_rule", rule)
+rule_text.lodiseq_lattice_rule <- function(rule) transform_text("lattice_rule", rule)
+
+transform_text <- function(name, rule) {
+  sprintf("%s(r = %d, l_star = %d%s)", name, as.integer(rule$r), as.integer(rule$l_star),
+          if (is.null(rule$n_min)) "" else paste0(", n_min = ", format(rule$n_min, scientific = FALSE)))
+}
+
+# A net's Walsh coefficients decay as its linear structure carries the
+# integrand's over: a linear scramble keeps it, as QMCPy's rule has it.
+rule_scrambling.lodiseq_net_rule <- function(rule) "lms"
+
+rule_check.lodiseq_net_rule <- function(rule, settings) {
+  if (settings$sequence != "sobol" || !settings$scrambling %in% c("lms", "nested-uniform")) {
+    abort("`rule = net_rule()` bounds the error of one scrambled digital sequence: Sobol points ",
+          "(`sequence = \"sobol\"`) with `scrambling = \"nested-uniform\"` or \"lms\"; this run has ",
+          sequence_label(settings$sequence), " points, scrambled by \"", settings$scrambling, "\".")
+  }
+  rule
+}
+
+rule_check.lodiseq_lattice_rule <- function(rule, settings) {
+  if (settings$sequence != "lattice") {
+    abort("`rule = lattice_rule()` bounds the error of one shifted lattice rule: ",
+          "`sequence = \"lattice\"` (with `periodise = \"tent\"` for an integrand that is not ",
+          "periodic); this run has ", sequence_label(settings$sequence), " points.")
+  }
+  rule
+}
+
+rule_plan.lodiseq_net_rule <- function(rule, n, tolerance) transform_plan(n, tolerance)
+rule_plan.lodiseq_lattice_rule <- function(rule, n, tolerance) transform_plan(n, tolerance)
+
+transform_plan <- function(n, tolerance) {
+  list(streams = 1L, ends = stage_ends(n, tolerance), values = TRUE,
+       snapshots = function(to) to, per = "")
+}
+
+rule_start.lodiseq_net_rule <- function(rule, settings, tolerance) transform_start(settings)
+rule_start.lodiseq_lattice_rule <- function(rule, settings, tolerance) transform_start(settings)
+
+transform_start <- function(settings) {
+  list(outputs = NULL, rows = list(), stages = NULL, streak = 0L, n_start = settings$n,
+       point = NULL, coefficients = NULL, violated = FALSE)
+}
+
+rule_absorb.lodiseq_net_rule <- function(rule, memory, results, from, to, snapshots, settings) {
+  transform_absorb(rule, "walsh", memory, results, from, to, settings)
+}
+rule_absorb.lodiseq_lattice_rule <- function(rule, memory, results, from, to, snapshots, settings) {
+  transform_absorb(rule, "fourier", memory, results, from, to, settings)
+}
+
+transform_absorb <- function(rule, transform, memory, results, from, to, settings) {
+  if (is.null(memory$outputs)) memory$outputs <- output_names(results)
+  values <- results[[1]]$values
+  memory$coefficients <- .Call(C_transform_stage, memory$coefficients, values, from, transform)
+  levels <- .Call(C_transform_levels, memory$coefficients, transform)
+  m <- nrow(levels) - 1L
+  # The mean as the running sums give it (bit for bit the replicate mean of
+  # the same points), rather than coefficient 0.
+  weight <- measure_weight(settings$measure)
+  means <- results[[1]]$means
+  estimate <- weighted_means(matrix(means[nrow(means), ], 1), settings$measure)[1, ]
+  bound <- if (m - rule$r >= 1) rule$fudge(m) * levels[m - rule$r + 1, ] else rep(Inf, ncol(levels))
+  bound <- bound * weight
+  if (cone_violated(levels, m, rule)) {
+    if (!memory$violated) {
+      classed_warning("lodiseq_cone_violated", sprintf(paste0(
+        "At %s points the integrand's %s coefficients do not decay as the rule's bound assumes ",
+        "(it is outside the cone the guarantee covers: a peak, ridge or jump the points have not ",
+        "resolved): the error bound is an estimate, not a guarantee. Consider replicated_rule()."),
+        format(to, scientific = FALSE), if (transform == "walsh") "Walsh" else "Fourier"))
+    }
+    memory$violated <- TRUE
+  }
+  point <- list(estimate = estimate, std_error = rep(NA_real_, length(estimate)),
+                lower = estimate - bound, upper = estimate + bound, half_width = bound,
+                covariance = NULL)
+  memory$rows <- c(memory$rows, list(list(n = to, point = point)))
+  memory$point <- point
+  memory
+}
+
+# The decay the bound assumes, as far as the coefficients show it: the sum
+# at the top level m of the ordered coefficients below CONE_SLACK times the
+# sum at every level from l_star to m - r (the levels whose coefficients
+# bound the error). A smooth integrand's sums fall by far more over r
+# levels (in d dimensions in steps of about d levels, and for a lattice's
+# coefficients more slowly than a net's); level sums that stay level, or
+# grow, are those of a peak, ridge or jump the points have not resolved.
+CONE_SLACK <- 0.5
+
+cone_violated <- function(levels, m, rule) {
+  if (m - rule$r < rule$l_star) return(FALSE)
+  earlier <- (rule$l_star:(m - rule$r)) + 1
+  top <- levels[m + 1, ]
+  limit <- apply(levels[earlier, , drop = FALSE], 2, min) * CONE_SLACK
+  any(top > limit)
+}
+
+rule_result.lodiseq_net_rule <- function(rule, memory, settings) transform_result(rule, memory, settings)
+rule_result.lodiseq_lattice_rule <- function(rule, memory, settings) transform_result(rule, memory, settings)
+
+transform_result <- function(rule, memory, settings) {
+  result <- integral_result(NULL, memory$point, NA_real_, memory$rows, memory$stages, settings)
+  result$cone_violated <- memory$violated
+  result
+}
+
+rule_error_name.lodiseq_net_rule <- function(rule) "error bound"
+rule_error_name.lodiseq_lattice_rule <- function(rule) "error bound"
