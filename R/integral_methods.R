@@ -52,13 +52,13 @@ format.lodiseq_integral <- function(x, digits = 6, ...) {
   domain <- if (!is.null(s$measure)) paste0(", over a ", measure_text(s$measure)) else
     if (s$normal) ", normal" else ""
   guaranteed <- is_guaranteed(x)
+  single <- !is.null(s$rule) && !inherits(s$rule, "lodiseq_replicated_rule")
   footer <- sprintf("  %s of %s %s points (%s) in %s%s, seed %s",
-                    if (guaranteed) "one sequence" else paste(as.integer(s$replicates), "replicates"),
+                    if (single) "one sequence" else paste(as.integer(s$replicates), "replicates"),
                     format(s$n, scientific = FALSE), kind, scheme,
                     count_of(s$dimension, "dimension"), domain, format(s$seed, scientific = FALSE))
   if (!is.null(s$rule) && !(inherits(s$rule, "lodiseq_replicated_rule") && is.null(s$n_max))) {
-    footer <- c(footer, paste0("  rule: ", rule_text(s$rule),
-                               if (isTRUE(x$cone_violated)) ": the integrand left its cone, the bound is an estimate"))
+    footer <- c(footer, paste0("  rule: ", rule_text(s$rule), cone_note(x)))
   }
   tolerance <- if (!is.null(s$n_max)) {
     last <- x$stages[nrow(x$stages), ]
@@ -80,9 +80,20 @@ format.lodiseq_integral <- function(x, digits = 6, ...) {
                       lower = shown$lower, upper = shown$upper,
                       row.names = table$output, check.names = FALSE)
   names(shown)[2] <- if (guaranteed) "bound" else "std error"
-  c(sprintf("Randomised QMC estimates of %d outputs, %s:", nrow(table),
+  c(sprintf("Randomised QMC estimate%s of %s, %s:", if (nrow(table) == 1L) "" else "s",
+            count_of(nrow(table), "output"),
             if (guaranteed) "with intervals from their error bounds" else paste0(interval, "s")),
     paste0("  ", utils::capture.output(print(shown))), footer, tolerance)
+}
+
+# What a guaranteed rule's check of its cone found.
+cone_note <- function(x) {
+  if (isTRUE(x$cone_violated)) return(": the integrand left its cone, the bound is an estimate")
+  if (identical(x$cone_checked, FALSE)) {
+    return(paste0(": too few points to check its cone (", format(cone_start(x$settings$rule),
+                  big.mark = ",", scientific = FALSE), " needed), the bound is unchecked"))
+  }
+  ""
 }
 
 #' @rdname integral_methods
@@ -320,10 +331,11 @@ integral_table <- function(x) {
              lower = ends[, 1], upper = ends[, 2], error = error, stringsAsFactors = FALSE)
 }
 
-# A result whose error is a guaranteed rule's bound, not a standard error.
+# A result whose error is a bound (a guaranteed rule's, or an estimand's
+# from the integrals'), not a standard error.
 is_guaranteed <- function(x) {
   rule <- x$settings$rule
-  !is.null(rule) && !inherits(rule, "lodiseq_replicated_rule")
+  !is.null(x$settings$estimand) || (!is.null(rule) && !inherits(rule, "lodiseq_replicated_rule"))
 }
 
 output_labels <- function(table) ifelse(table$output == "", "estimate", table$output)

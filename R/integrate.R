@@ -120,6 +120,28 @@
 #'   whatever the plan), a cluster, or `"future"`.
 #' @param directions For Sobol points, their direction numbers (see
 #'   [sobol_generator()]).
+#' @param rule The stopping rule: `NULL` for `replicated_rule(replicates,
+#'   level)`, or a rule made by [replicated_rule()], [net_rule()] or
+#'   [lattice_rule()] (see [rules] for which to choose).
+#' @param combine How `abs_tol` and `rel_tol` combine: `"either"` (an
+#'   output's error may be up to the larger of the two) or `"both"` (the
+#'   smaller).
+#' @param estimand `NULL`, or a function of the vector of integrals (named
+#'   by the outputs of `f`) giving the quantities wanted, such as a ratio
+#'   `function(mu) mu[["a"]] / mu[["b"]]`: the result is then the
+#'   estimand's, its interval from the integrals' (by default the smallest
+#'   and largest values of `estimand` at the corners of the box of their
+#'   intervals, exact for a function monotone in each integral), and a
+#'   tolerance applies to it. The integrals' result is in `$integrals`.
+#' @param bound With `estimand`, `NULL` or a function of the integrals'
+#'   lower and upper ends giving the estimand's, as a list or pair of
+#'   vectors.
+#' @param control,control_mean Control variates: outputs of `f` (names or
+#'   numbers) whose means are known, and those means. With the replicated
+#'   rule their coefficients come from least squares pooled over the
+#'   replicates; with a guaranteed rule from the high-frequency
+#'   coefficients of the values. The controls are left out of the result,
+#'   which reports the coefficients (`control_coefficients`).
 #' @param order For Sobol points, 1 for Sobol's nets or 2 or 3 for
 #'   higher-order nets (see [sobol_generator()]), which raise the rate on
 #'   smooth integrands in few dimensions; with `"nested-uniform"`, `"lms"`
@@ -134,8 +156,14 @@
 #'   with a column per output), `convergence`, `stages` (one row per stage:
 #'   its points and whether the tolerance was met), `points` (per
 #'   replicate) and the `settings` (everything needed to repeat it, with
-#'   fingerprints of `f` and of its arguments; see [qmc_replicate()]). A
-#'   result whose interval or covariance would go beyond the largest double
+#'   fingerprints of `f` and of its arguments; see [qmc_replicate()]). Under
+#'   [net_rule()] or [lattice_rule()], or with an `estimand`, also
+#'   `error_bound`, `cone_violated` and `cone_checked` (see [rules]), and
+#'   `std_error` is `NA`; with an estimand, the integrals' own result in
+#'   `integrals`; with control variates, their coefficients in
+#'   `control_coefficients` (a row per control, a column per output). A
+#'   run to a tolerance keeps what [qmc_continue()] needs in
+#'   `continuation`. A result whose interval or covariance would go beyond the largest double
 #'   is refused with an error that says so. It prints, [summary()],
 #'   [confint()], [coef()], [vcov()], [as.data.frame()] and [plot()] it.
 #' @examples
@@ -167,11 +195,12 @@ qmc_integrate <- function(f, dimension, n, ..., replicates = 30, sequence = "sob
                           scrambling = NULL, seed = NULL, normal = FALSE, measure = NULL,
                           level = 0.95, abs_tol = NULL, rel_tol = NULL, n_max = NULL, growth = 2,
                           backend = NULL, directions = "joe-kuo-2003", periodise = "none",
-                          order = 1, rule = NULL, combine = "either") {
+                          order = 1, rule = NULL, combine = "either", estimand = NULL,
+                          bound = NULL, control = NULL, control_mean = NULL) {
   alias <- dimension_alias(sys.call(), parent.frame())
   if (missing(n)) n <- default_n(abs_tol, rel_tol)
   rule <- resolve_rule(rule, replicates, !missing(replicates), level, !missing(level))
-  if (is.null(scrambling)) scrambling <- rule_scrambling(rule)
+  if (is.null(scrambling) && identical(sequence, "sobol")) scrambling <- rule_scrambling(rule)
   setup <- with_alias_hint(alias, integration_setup(
     f, if (missing(dimension)) NULL else dimension, n, list(...), sequence, scrambling, seed,
     normal, measure, sobol_options(directions, !missing(directions), order, !missing(order)),
@@ -180,8 +209,54 @@ qmc_integrate <- function(f, dimension, n, ..., replicates = 30, sequence = "sob
   backend <- check_backend(backend)
   tolerance <- check_tolerance(abs_tol, rel_tol, n_max, growth, setup$settings$n,
                                setup$settings$sequence, setup$most, combine)
-  integrate_in_stages(rule, setup$job, run_settings(setup$settings, rule, tolerance), tolerance,
-                      backend)
+  settings <- run_settings(setup$settings, rule, tolerance)
+  settings$control <- check_control(control, control_mean)
+  settings$estimand <- check_estimand(estimand, bound)
+  integrate_in_stages(rule, setup$job, settings, tolerance, backend)
+}
+
+#' Carry a run to a tolerance on to a tighter one
+#'
+#' `qmc_continue()` goes on from where a run of [qmc_integrate()] to a
+#' tolerance stopped: the same streams, from the points they had reached,
+#' stage after stage to the new tolerance. The result is, bit for bit, that
+#' of one run to the new tolerance (`abs_tol`, `rel_tol` and `n_max` as
+#' given, the rest as in `result`): nothing already computed is computed
+#' again.
+#'
+#' @param result A result of [qmc_integrate()] run to a tolerance.
+#' @param abs_tol,rel_tol The new tolerance, tighter than the run's (`NULL`:
+#'   the run's own).
+#' @param n_max The most points of the run carried on (`NULL`: the run's).
+#' @param backend Where the replicates run, as in [qmc_integrate()].
+#' @return A result of [qmc_integrate()].
+#' @examples
+#' f <- function(x) exp(rowSums(x)) / (exp(1) - 1)^2
+#' loose <- qmc_integrate(f, 2, 2^6, abs_tol = 1e-3, seed = 1)
+#' tight <- qmc_continue(loose, abs_tol = 1e-5)
+#' identical(tight$estimate, qmc_integrate(f, 2, 2^6, abs_tol = 1e-5, seed = 1)$estimate)
+#' @export
+qmc_continue <- function(result, abs_tol = NULL, rel_tol = NULL, n_max = NULL, backend = NULL) {
+  check_integral(result, "result")
+  carried <- result$continuation
+  if (!is.list(carried) || is.null(carried$job) || is.null(carried$memory)) {
+    abort("`result` is not a run to a tolerance (or was made by another version of lodiseq): ",
+          "only such a run can be carried on.")
+  }
+  s <- result$settings
+  tolerance <- check_tolerance(if (is.null(abs_tol)) s$abs_tol else abs_tol,
+                               if (is.null(rel_tol)) s$rel_tol else rel_tol,
+                               if (is.null(n_max)) s$n_max else n_max, s$growth, s$n_start,
+                               s$sequence, Inf, s$combine)
+  if (tolerance$n_max < s$n) {
+    argument_error("n_max", n_max, paste0("at least the ", format(s$n, scientific = FALSE),
+                                          " points the run has reached"))
+  }
+  settings <- s
+  settings$n <- s$n_start
+  settings[c("abs_tol", "rel_tol", "n_max")] <- tolerance[c("abs_tol", "rel_tol", "n_max")]
+  integrate_in_stages(carried$rule, carried$job, settings, tolerance, check_backend(backend),
+                      resume = carried)
 }
 
 # The rule a call asks for: its own, or the replicated rule of its

@@ -25,11 +25,18 @@ rule_start.lodiseq_replicated_rule <- function(rule, settings, tolerance) {
 
 rule_absorb.lodiseq_replicated_rule <- function(rule, memory, results, from, to, snapshots,
                                                 settings) {
-  if (is.null(memory$outputs)) memory$outputs <- output_names(results)
-  summaries <- snapshot_summaries(results, snapshots, memory$outputs, settings$measure, rule$level)
+  if (is.null(memory$outputs)) {
+    outputs <- output_names(results)
+    memory$columns <- if (!is.null(settings$control)) control_columns(settings$control, outputs)
+    memory$all_outputs <- outputs
+    memory$outputs <- if (is.null(memory$columns)) outputs else outputs[-memory$columns]
+  }
+  summaries <- snapshot_summaries(results, snapshots, memory$all_outputs, settings$measure,
+                                  rule$level, memory$columns, settings$control$mean)
   memory$rows <- c(memory$rows, summaries$rows)
   memory$point <- summaries$last
   memory$values <- summaries$values
+  memory$control_beta <- summaries$beta
   memory
 }
 
@@ -41,17 +48,24 @@ rule_error_name.lodiseq_replicated_rule <- function(rule) "interval has half-wid
 
 # The summary of the replicates at each snapshot count: one row of the
 # convergence each, and the values and summary of the last.
-snapshot_summaries <- function(results, snapshots, outputs, measure, level) {
+snapshot_summaries <- function(results, snapshots, outputs, measure, level, control = NULL,
+                               control_mean = NULL) {
   k <- length(outputs)
   r <- length(results)
   rows <- vector("list", length(snapshots))
+  beta <- NULL
   for (s in seq_along(snapshots)) {
     values <- vapply(results, function(result) result$means[s, ], numeric(k))
     values <- weighted_means(matrix(values, nrow = r, ncol = k, byrow = TRUE), measure)
+    if (!is.null(control)) {
+      fitted <- controlled_values(values, control, control_mean)
+      values <- fitted$values
+      beta <- fitted$beta
+    }
     point <- summarise_values(values, level, outputs)
     rows[[s]] <- list(n = snapshots[s], point = point)
   }
-  list(rows = rows, values = values, last = point)
+  list(rows = rows, values = values, last = point, beta = beta)
 }
 
 # Estimates, standard errors and intervals of the outputs from the R x k

@@ -56,16 +56,28 @@ rule_absorb.lodiseq_lattice_rule <- function(rule, memory, results, from, to, sn
 }
 
 transform_absorb <- function(rule, transform, memory, results, from, to, settings) {
-  if (is.null(memory$outputs)) memory$outputs <- output_names(results)
+  if (is.null(memory$outputs)) {
+    outputs <- output_names(results)
+    memory$columns <- if (!is.null(settings$control)) control_columns(settings$control, outputs)
+    memory$outputs <- if (is.null(memory$columns)) outputs else outputs[-memory$columns]
+  }
   values <- results[[1]]$values
   memory$coefficients <- .Call(C_transform_stage, memory$coefficients, values, from, transform)
-  levels <- .Call(C_transform_levels, memory$coefficients, transform)
-  m <- nrow(levels) - 1L
   # The mean as the running sums give it (bit for bit the replicate mean of
   # the same points), rather than coefficient 0.
   weight <- measure_weight(settings$measure)
   means <- results[[1]]$means
   estimate <- weighted_means(matrix(means[nrow(means), ], 1), settings$measure)[1, ]
+  coefficients <- memory$coefficients
+  if (!is.null(memory$columns)) {
+    fitted <- controlled_coefficients(coefficients, memory$columns, rule$r, transform)
+    coefficients <- fitted$coefficients
+    memory$control_beta <- fitted$beta
+    estimate <- estimate[-memory$columns] -
+      drop((estimate[memory$columns] - settings$control$mean * weight) %*% fitted$beta)
+  }
+  levels <- .Call(C_transform_levels, coefficients, transform)
+  m <- nrow(levels) - 1L
   bound <- if (m - rule$r >= 1) rule$fudge(m) * levels[m - rule$r + 1, ] else rep(Inf, ncol(levels))
   bound <- bound * weight
   if (cone_violated(levels, m, rule)) {
@@ -88,19 +100,45 @@ transform_absorb <- function(rule, transform, memory, results, from, to, setting
 
 # The decay the bound assumes, as far as the coefficients show it: the sum
 # at the top level m of the ordered coefficients below CONE_SLACK times the
-# sum at every level from l_star to m - r (the levels whose coefficients
-# bound the error). A smooth integrand's sums fall by far more over r
-# levels (in d dimensions in steps of about d levels, and for a lattice's
-# coefficients more slowly than a net's); level sums that stay level, or
-# grow, are those of a peak, ridge or jump the points have not resolved.
+# largest sum at the levels from l_star to m - r (the levels whose
+# coefficients bound the error), checked once there are two of those. A
+# smooth integrand's sums fall by far more over r levels, though not level
+# by level (a lattice's jump with its generating vector); sums that stay
+# level, or grow, are those of a peak, ridge or jump the points have not
+# resolved.
 CONE_SLACK <- 0.5
 
+# The fewest points whose coefficients the check can judge, and which a
+# run to a tolerance therefore reaches before it stops.
+cone_start <- function(rule) 2^(rule$l_star + rule$r + 1)
+
 cone_violated <- function(levels, m, rule) {
-  if (m - rule$r < rule$l_star) return(FALSE)
+  if (2^m < cone_start(rule)) return(FALSE)
   earlier <- (rule$l_star:(m - rule$r)) + 1
   top <- levels[m + 1, ]
-  limit <- apply(levels[earlier, , drop = FALSE], 2, min) * CONE_SLACK
-  any(top > limit)
+  limit <- apply(levels[earlier, , drop = FALSE], 2, max) * CONE_SLACK
+  # Coefficients at the rounding error of their transform decay no more:
+  # by Parseval the sum of all magnitudes is at least the values' RMS, and
+  # each of the 2^(m-1) top coefficients carries rounding of a few m
+  # roundings of it.
+  floor <- 8 * m * 2^m * .Machine$double.eps * colSums(levels)
+  any(top > pmax(limit, floor))
+}
+
+# Control variates of a guaranteed rule: beta fitted by least squares on
+# the high-frequency coefficients (the wavenumbers from 2^(m - r - 1) up,
+# whose sums bound the error), the targets' coefficients then less the
+# controls' times beta.
+controlled_coefficients <- function(coefficients, columns, r, transform) {
+  per <- if (transform == "fourier") 2 else 1
+  n <- nrow(coefficients) / per
+  m <- round(log2(n))
+  from <- 2^max(0, m - r - 1)
+  rows <- (per * from + 1):(per * n)
+  targets <- coefficients[, -columns, drop = FALSE]
+  controls <- coefficients[, columns, drop = FALSE]
+  beta <- qr.solve(controls[rows, , drop = FALSE], targets[rows, , drop = FALSE])
+  list(coefficients = targets - controls %*% beta, beta = beta)
 }
 
 rule_result.lodiseq_net_rule <- function(rule, memory, settings) transform_result(rule, memory, settings)
@@ -108,7 +146,9 @@ rule_result.lodiseq_lattice_rule <- function(rule, memory, settings) transform_r
 
 transform_result <- function(rule, memory, settings) {
   result <- integral_result(NULL, memory$point, NA_real_, memory$rows, memory$stages, settings)
+  result$error_bound <- labelled_like(result$estimate, memory$point$half_width)
   result$cone_violated <- memory$violated
+  result$cone_checked <- settings$n >= cone_start(rule)
   result
 }
 

@@ -31,22 +31,32 @@
 #' (`sequence = "lattice"`, with `periodise = "tent"` for non-periodic
 #' integrands) and the discrete Fourier coefficients of its values.
 #'
+#' Under `net_rule()` and `lattice_rule()` each output of `f` stops on its
+#' own: it is done at the first stage whose bound meets its tolerance, and
+#' keeps the estimate and bound of the latest stage that met it; the run
+#' stops when every output is done (under `replicated_rule()`, at the first
+#' stage where every interval is within its tolerance, as in 3.0.0).
+#'
 #' @section The cone:
 #' The guarantee holds for integrands whose coefficients decay steadily:
 #' the published cone bounds the sums of the coefficients' magnitudes at
 #' each level (\eqn{\tilde S_\ell} over the ordered wavenumbers in
 #' \eqn{[2^{\ell-1}, 2^\ell)}) by those of earlier levels from
-#' \eqn{\ell^*} on. What the points show of it is checked at every stage:
-#' the sum at the top level \eqn{m} must be below half the sum at every
-#' level from `l_star` to \eqn{m - r}, the levels whose coefficients bound
-#' the error. A smooth integrand's sums fall by far more over \eqn{r}
-#' levels; sums that stay level, or grow, are those of a peak, a ridge or a
-#' jump that the points have not yet resolved. The integrand is then
-#' outside the cone, the guarantee does not hold for it, and a warning of
-#' class `lodiseq_cone_violated` says so once; the run carries on, its
-#' bound then only an estimate, and the result records it
-#' (`cone_violated`). Such integrands are better served by
-#' `replicated_rule()`.
+#' \eqn{\ell^*} on. What the points show of it is checked at every stage
+#' of at least \eqn{2^{\ell^* + r + 1}} points (2048 by default, the
+#' fewest a run to a tolerance stops at): the sum at the top level
+#' \eqn{m} must be below half the largest sum at the levels from `l_star`
+#' to \eqn{m - r}, the levels whose coefficients bound the error. A smooth
+#' integrand's sums fall by far more over \eqn{r} levels; sums that stay
+#' level, or grow, are those of a peak, a ridge or a jump that the points
+#' have not yet resolved. The integrand is then outside the cone, the
+#' guarantee does not hold for it, and a warning of class
+#' `lodiseq_cone_violated` says so once; the run carries on, its bound then
+#' only an estimate, and the result records it (`cone_violated`). A result
+#' of fewer points than the check needs records `cone_checked = FALSE` and
+#' says so when printed. Integrands the points see nothing of (a spike
+#' between all of them) no rule can detect; peaky integrands are better
+#' served by `replicated_rule()`.
 #'
 #' @param replicates The number of independent scrambles, 2 to 1000000.
 #' @param level The confidence level of the intervals.
@@ -109,7 +119,8 @@ transform_rule <- function(class, r, fudge, l_star, n_min) {
   }
   l_star <- check_whole_r(l_star, "l_star", 0, 40)
   if (!is.null(n_min)) n_min <- check_whole_r(n_min, "n_min", 1, 2^53)
-  structure(list(r = r, fudge = fudge, l_star = l_star, n_min = n_min, confirm = 1),
+  structure(list(r = r, fudge = fudge, l_star = l_star, n_min = n_min, confirm = 1,
+                 each_output = TRUE),
             class = c(class, "lodiseq_rule"))
 }
 
@@ -155,4 +166,7 @@ rule_error_name <- function(rule) UseMethod("rule_error_name")
 rule_scrambling <- function(rule) UseMethod("rule_scrambling")
 rule_scrambling.default <- function(rule) NULL
 
-rule_n_min <- function(rule, memory) if (is.null(rule$n_min)) memory$n_start else rule$n_min
+rule_n_min <- function(rule, memory) {
+  least <- if (is.null(rule$n_min)) memory$n_start else rule$n_min
+  if (isTRUE(rule$each_output)) max(least, cone_start(rule)) else least
+}

@@ -5,16 +5,28 @@
 # error bounds) and whether the run is done (rules.R). The loop knows no
 # rule: a new rule is a constructor and its methods.
 
-integrate_in_stages <- function(rule, job, settings, tolerance, backend) {
+integrate_in_stages <- function(rule, job, settings, tolerance, backend, resume = NULL) {
   plan <- rule_plan(rule, settings$n, tolerance)
   ends <- plan$ends
   # One bar for the whole run, living as long as this call: a step per
   # stream and stage, and the stages a tolerance made unneeded at the end.
   progress <- progress_bar(plan$streams * length(ends))
-  states <- vector("list", plan$streams)
-  memory <- rule_start(rule, settings, tolerance)
-  from <- 0
-  for (stage in seq_along(ends)) {
+  if (is.null(resume)) {
+    states <- vector("list", plan$streams)
+    memory <- rule_start(rule, settings, tolerance)
+    first <- 1L
+    from <- 0
+  } else {
+    # A finished run carried on: its streams and memory, its stages judged
+    # again by the new tolerance, as a run to it would have judged them.
+    states <- resume$states
+    memory <- rejudge(resume$memory, tolerance, rule, settings)
+    first <- resume$stage + 1L
+    from <- ends[resume$stage]
+    progress(amount = plan$streams * resume$stage)
+  }
+  stage <- first - 1L
+  for (stage in seq(first, length.out = max(0L, length(ends) - first + 1L))) {
     to <- ends[stage]
     snapshots <- plan$snapshots(to)
     tasks <- lapply(seq_len(plan$streams), function(i) {
@@ -24,6 +36,7 @@ integrate_in_stages <- function(rule, job, settings, tolerance, backend) {
     results <- run_tasks(tasks, job, backend, progress)
     states <- lapply(results, `[[`, "state")
     memory <- rule_absorb(rule, memory, results, from, to, snapshots, settings)
+    memory <- derive(memory, settings)
     memory <- judge_stage(memory, tolerance, stage, to, rule)
     from <- to
     if (isTRUE(memory$done)) break
@@ -42,25 +55,56 @@ integrate_in_stages <- function(rule, job, settings, tolerance, backend) {
   settings$n <- from
   settings$n_start <- ends[1]
   settings$outputs <- memory$outputs
-  result <- rule_result(rule, memory, settings)
+  result <- if (is.null(settings$estimand)) rule_result(rule, memory, settings) else
+    derived_result(rule, memory, settings)
+  if (!is.null(memory$control_beta)) result$control_coefficients <- memory$control_beta
   if (tolerance$wanted) {
     # What qmc_continue() needs to go on, stage for stage, as this run would
     # have: the job, the streams' states and the rule's memory.
     result$continuation <- list(job = job, states = states, memory = memory, stage = stage,
-                                ends = ends)
+                                rule = rule, backend = if (identical(backend, "future")) backend)
   }
   result
+}
+
+# The recorded stages judged again by another tolerance.
+rejudge <- function(memory, tolerance, rule, settings) {
+  memory[c("stages", "kept", "kept_within")] <- list(NULL)
+  memory$streak <- 0L
+  points <- memory$stage_points
+  for (stage in seq_along(points)) {
+    memory$point <- points[[stage]]$point
+    memory <- judge_stage(memory, tolerance, stage, points[[stage]]$n, rule)
+    if (isTRUE(memory$done)) {
+      abort("`result` met this tolerance at stage ", stage, " of ", length(points), " (",
+            format(points[[stage]]$n, scientific = FALSE), " points): qmc_continue() carries a ",
+            "run on to a tighter tolerance; run qmc_integrate() again for this one.")
+    }
+  }
+  memory$point <- points[[length(points)]]$point
+  memory
 }
 
 # A stage meets the tolerance when every output's error is within its own
 # tolerance: max(abs_tol, rel_tol |estimate|) when either suffices, min()
 # when both must hold. The run is done after the rule's `confirm` such
-# stages in a row, and not before `n_min` points.
+# stages in a row, and not before `n_min` points. Under a rule whose
+# outputs stop each on its own (`each_output`), an output is done at the
+# first stage it meets its tolerance and keeps the estimate and bound of
+# the latest stage that met it; the run is done when every output is.
 judge_stage <- function(memory, tolerance, stage, to, rule) {
   point <- memory$point
+  memory$stage_points[[stage]] <- list(n = to, point = point)
   met <- if (tolerance$wanted) {
-    allowed <- tolerance_of(tolerance, point$estimate)
-    all(point$half_width <= allowed)
+    within <- point$half_width <= tolerance_of(tolerance, point$estimate) &
+      to >= rule_n_min(rule, memory)
+    if (isTRUE(rule$each_output)) {
+      before <- if (is.null(memory$kept_within)) FALSE else memory$kept_within
+      point <- kept_point(memory$kept, point, before & !within)
+      memory$point <- memory$kept <- point
+      within <- memory$kept_within <- before | within
+    }
+    all(within)
   } else NA
   memory$streak <- if (isTRUE(met)) memory$streak + 1L else 0L
   memory$done <- isTRUE(met) && memory$streak >= rule$confirm && to >= rule_n_min(rule, memory)
@@ -68,6 +112,15 @@ judge_stage <- function(memory, tolerance, stage, to, rule) {
                                                    max_half_width = max(point$half_width),
                                                    met = met))
   memory
+}
+
+# The outputs' latest estimates within their tolerance: this stage's where
+# it met it, otherwise those kept from the latest stage that did.
+kept_point <- function(kept, point, old) {
+  for (part in c("estimate", "std_error", "lower", "upper", "half_width")) {
+    point[[part]][old] <- kept[[part]][old]
+  }
+  point
 }
 
 tolerance_of <- function(tolerance, estimate) {
@@ -140,6 +193,9 @@ check_representable <- function(point, outputs) {
 scale_advice <- function() {
   "Scale `f` down (divide its values by a constant) and the result back."
 }
+
+# Values named as the estimates are (a single unnamed output's unnamed).
+labelled_like <- function(estimate, values) stats::setNames(values, names(estimate))
 
 # The result of a run: its estimates, errors and intervals, a row per
 # output, their covariance and replicate values (where the rule has them),

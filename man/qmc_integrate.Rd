@@ -25,7 +25,11 @@ qmc_integrate(
   periodise = "none",
   order = 1,
   rule = NULL,
-  combine = "either"
+  combine = "either",
+  estimand = NULL,
+  bound = NULL,
+  control = NULL,
+  control_mean = NULL
 )
 }
 \arguments{
@@ -97,6 +101,32 @@ reach its higher rates on smooth integrands that are not periodic.}
 higher-order nets (see \code{\link[=sobol_generator]{sobol_generator()}}), which raise the rate on
 smooth integrands in few dimensions; with \code{"nested-uniform"}, \code{"lms"}
 or \code{"digital-shift"}.}
+
+\item{rule}{The stopping rule: \code{NULL} for \code{replicated_rule(replicates, level)}, or a rule made by \code{\link[=replicated_rule]{replicated_rule()}}, \code{\link[=net_rule]{net_rule()}} or
+\code{\link[=lattice_rule]{lattice_rule()}} (see \link{rules} for which to choose).}
+
+\item{combine}{How \code{abs_tol} and \code{rel_tol} combine: \code{"either"} (an
+output's error may be up to the larger of the two) or \code{"both"} (the
+smaller).}
+
+\item{estimand}{\code{NULL}, or a function of the vector of integrals (named
+by the outputs of \code{f}) giving the quantities wanted, such as a ratio
+\code{function(mu) mu[["a"]] / mu[["b"]]}: the result is then the
+estimand's, its interval from the integrals' (by default the smallest
+and largest values of \code{estimand} at the corners of the box of their
+intervals, exact for a function monotone in each integral), and a
+tolerance applies to it. The integrals' result is in \verb{$integrals}.}
+
+\item{bound}{With \code{estimand}, \code{NULL} or a function of the integrals'
+lower and upper ends giving the estimand's, as a list or pair of
+vectors.}
+
+\item{control, control_mean}{Control variates: outputs of \code{f} (names or
+numbers) whose means are known, and those means. With the replicated
+rule their coefficients come from least squares pooled over the
+replicates; with a guaranteed rule from the high-frequency
+coefficients of the values. The controls are left out of the result,
+which reports the coefficients (\code{control_coefficients}).}
 }
 \value{
 An object of class \code{lodiseq_integral}: a list with \code{estimate},
@@ -106,8 +136,14 @@ value per replicate, for a single unnamed output; otherwise a matrix
 with a column per output), \code{convergence}, \code{stages} (one row per stage:
 its points and whether the tolerance was met), \code{points} (per
 replicate) and the \code{settings} (everything needed to repeat it, with
-fingerprints of \code{f} and of its arguments; see \code{\link[=qmc_replicate]{qmc_replicate()}}). A
-result whose interval or covariance would go beyond the largest double
+fingerprints of \code{f} and of its arguments; see \code{\link[=qmc_replicate]{qmc_replicate()}}). Under
+\code{\link[=net_rule]{net_rule()}} or \code{\link[=lattice_rule]{lattice_rule()}}, or with an \code{estimand}, also
+\code{error_bound}, \code{cone_violated} and \code{cone_checked} (see \link{rules}), and
+\code{std_error} is \code{NA}; with an estimand, the integrals' own result in
+\code{integrals}; with control variates, their coefficients in
+\code{control_coefficients} (a row per control, a column per output). A
+run to a tolerance keeps what \code{\link[=qmc_continue]{qmc_continue()}} needs in
+\code{continuation}. A result whose interval or covariance would go beyond the largest double
 is refused with an error that says so. It prints, \code{\link[=summary]{summary()}},
 \code{\link[=confint]{confint()}}, \code{\link[=coef]{coef()}}, \code{\link[=vcov]{vcov()}}, \code{\link[=as.data.frame]{as.data.frame()}} and \code{\link[=plot]{plot()}} it.
 }

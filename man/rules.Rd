@@ -77,6 +77,12 @@ that shows it is outside gets a warning of class \code{lodiseq_cone_violated}.
 \code{lattice_rule()} does the same with one randomly shifted rank-1 lattice
 (\code{sequence = "lattice"}, with \code{periodise = "tent"} for non-periodic
 integrands) and the discrete Fourier coefficients of its values.
+
+Under \code{net_rule()} and \code{lattice_rule()} each output of \code{f} stops on its
+own: it is done at the first stage whose bound meets its tolerance, and
+keeps the estimate and bound of the latest stage that met it; the run
+stops when every output is done (under \code{replicated_rule()}, at the first
+stage where every interval is within its tolerance, as in 3.0.0).
 }
 \section{The cone}{
 
@@ -84,17 +90,21 @@ The guarantee holds for integrands whose coefficients decay steadily:
 the published cone bounds the sums of the coefficients' magnitudes at
 each level (\eqn{\tilde S_\ell} over the ordered wavenumbers in
 \eqn{[2^{\ell-1}, 2^\ell)}) by those of earlier levels from
-\eqn{\ell^*} on. What the points show of it is checked at every stage:
-the sum at the top level \eqn{m} must be below half the sum at every
-level from \code{l_star} to \eqn{m - r}, the levels whose coefficients bound
-the error. A smooth integrand's sums fall by far more over \eqn{r}
-levels; sums that stay level, or grow, are those of a peak, a ridge or a
-jump that the points have not yet resolved. The integrand is then
-outside the cone, the guarantee does not hold for it, and a warning of
-class \code{lodiseq_cone_violated} says so once; the run carries on, its
-bound then only an estimate, and the result records it
-(\code{cone_violated}). Such integrands are better served by
-\code{replicated_rule()}.
+\eqn{\ell^*} on. What the points show of it is checked at every stage
+of at least \eqn{2^{\ell^* + r + 1}} points (2048 by default, the
+fewest a run to a tolerance stops at): the sum at the top level
+\eqn{m} must be below half the largest sum at the levels from \code{l_star}
+to \eqn{m - r}, the levels whose coefficients bound the error. A smooth
+integrand's sums fall by far more over \eqn{r} levels; sums that stay
+level, or grow, are those of a peak, a ridge or a jump that the points
+have not yet resolved. The integrand is then outside the cone, the
+guarantee does not hold for it, and a warning of class
+\code{lodiseq_cone_violated} says so once; the run carries on, its bound then
+only an estimate, and the result records it (\code{cone_violated}). A result
+of fewer points than the check needs records \code{cone_checked = FALSE} and
+says so when printed. Integrands the points see nothing of (a spike
+between all of them) no rule can detect; peaky integrands are better
+served by \code{replicated_rule()}.
 }
 
 \examples{
