@@ -7,10 +7,15 @@ test_that("every draw of the 3.0.0 fixture gives its bits", {
   stored <- read.table(test_path("fixtures", "sobol_3_0_draws.txt"), comment.char = "#",
                        col.names = c("case", "fingerprint"), colClasses = "character")
   expect_setequal(stored$case, names(sobol_3_0_cases))
+  # Under valgrind (LODISEQ_LIGHT=true) every eighth case runs, and the
+  # integrals' bits are not compared: their integrands' rowSums() and the
+  # means of their replicates add in R's long double, which valgrind
+  # computes in double.
   light <- identical(Sys.getenv("LODISEQ_LIGHT"), "true")
   for (i in seq_len(nrow(stored))) {
     if (light && i %% 8 != 0) next
     value <- suppressWarnings(sobol_3_0_cases[[stored$case[i]]]())
+    if (light && grepl("^(integrate|tolerance)/", stored$case[i])) next
     expect_identical(.Call(lodiseq:::C_fingerprint, value), stored$fingerprint[i],
                      label = stored$case[i])
   }
