@@ -2,6 +2,10 @@
 # bounds and cone check, outputs stopping each on its own, estimands,
 # control variates and runs carried on.
 
+# Under valgrind (LODISEQ_LIGHT=true), fewer seeds.
+light <- identical(Sys.getenv("LODISEQ_LIGHT"), "true")
+seeds <- function(n) seq_len(if (light) max(2, n %/% 5) else n)
+
 # Smooth integrands with known integrals. The product peak's factors
 # 1 / (a^-2 + (x - 1/2)^2) have integral 2 a atan(a / 2) over [0, 1].
 smooth_cases <- list(
@@ -63,7 +67,7 @@ test_that("the guaranteed rules meet their tolerance on smooth integrands, withi
                                                                  periodise = "tent")))
   for (case in smooth_cases) {
     for (kind in names(rules)) {
-      for (seed in 1:5) {
+      for (seed in seeds(5)) {
         result <- do.call(qmc_integrate, c(list(case$f, case$d, 256, abs_tol = 1e-5,
                                                 rule = rules[[kind]]$rule, seed = seed),
                                            rules[[kind]]$args))
@@ -96,7 +100,7 @@ test_that("a narrow ridge is flagged or costs more points: its bound is never si
   smooth <- qmc_integrate(smooth_cases[[1]]$f, 2, 256, abs_tol = 1e-3, rule = net_rule(),
                           seed = 1)
   flagged <- 0
-  for (seed in 1:12) {
+  for (seed in seeds(12)) {
     set.seed(seed)
     c <- stats::runif(1, 0.2, 0.8)
     # The ridge's integral over [0, 1]: all of its mass, to far below the
@@ -181,7 +185,7 @@ test_that("an estimand's interval comes from the integrals' and its tolerance is
   ratio <- function(mu) mu[["a"]] / mu[["b"]]
   truth <- 0.3 - 0.1 * (dnorm(7) - dnorm(-3)) / (pnorm(7) - pnorm(-3))
   within <- 0
-  for (seed in 1:20) {
+  for (seed in seeds(20)) {
     result <- qmc_integrate(g, 1, 64, abs_tol = 1e-5, rule = net_rule(), estimand = ratio,
                             seed = seed)
     within <- within + (abs(result$estimate - truth) <= 1e-5)
@@ -191,7 +195,7 @@ test_that("an estimand's interval comes from the integrals' and its tolerance is
     expect_equal(unname(result$conf_int), range(corners), tolerance = 1e-15)
     expect_lte(result$error_bound, 1e-5)
   }
-  expect_gte(within, 19)
+  expect_gte(within, length(seeds(20)) - 1)
   # A user's bound takes the place of the corners.
   own <- qmc_integrate(g, 1, 256, rule = replicated_rule(8), estimand = ratio, seed = 1,
                        bound = function(lower, upper) list(lower[["a"]] / upper[["b"]],
