@@ -9,18 +9,18 @@ SOURCES := DESCRIPTION NAMESPACE \
            $(shell find src -name '*.cpp' -o -name '*.h' -o -name 'Makevars*' -o -name '*.def' \
                    -o -name '*.R')
 
-R_PACKAGES := r-base-dev r-cran-testthat r-cran-callr r-cran-future.apply r-cran-roxygen2 \
-              r-cran-knitr r-cran-rmarkdown pandoc r-cran-mvtnorm r-cran-globals r-cran-progressr
-# R CMD check --as-cran: the PDF manual, the HTML manual and the configure
-# script's portability check.
-CHECK_PACKAGES := texlive-latex-base texlive-latex-recommended texlive-fonts-recommended \
-                  tidy devscripts qpdf
-CPP_PACKAGES := g++ cmake libgtest-dev python3
-CLANG_PACKAGES := clang libclang-rt-14-dev
-CROSS_PACKAGES := g++-aarch64-linux-gnu qemu-user
-VALGRIND_PACKAGES := valgrind
-WINDOWS_PACKAGES := g++-mingw-w64-x86-64 wine64
-BENCH_PACKAGES := libgsl-dev libboost-dev python3-scipy libbenchmark-dev
+# The Debian packages of each set-up group, from the one list of them,
+# tools/debian-packages.txt, which check-packages holds to DESCRIPTION.
+debian_packages = $(shell sh tools/debian_packages.sh $(1))
+R_PACKAGES = $(call debian_packages,r)
+CHECK_PACKAGES = $(call debian_packages,check)
+CPP_PACKAGES = $(call debian_packages,cpp)
+CLANG_PACKAGES = $(call debian_packages,clang)
+CROSS_PACKAGES = $(call debian_packages,cross)
+VALGRIND_PACKAGES = $(call debian_packages,valgrind)
+WINDOWS_PACKAGES = $(call debian_packages,windows)
+BENCH_PACKAGES = $(call debian_packages,bench)
+FRESH_PACKAGES = $(call debian_packages,fresh)
 BENCH_ROUNDS ?= 7
 # Every C++ test build; each must reproduce every known value bit for bit.
 # "portable" hides SSE2 from the sources, so the forms a processor without
@@ -36,19 +36,24 @@ R_INCLUDE = $(shell Rscript --vanilla -e 'cat(R.home("include"))')
 # NOT_CRAN: run the tests that start worker processes, skipped on CRAN.
 RTEST = sh tools/run_r_tests.sh build/r-tests-$@.log
 
-.PHONY: all setup setup-r setup-check setup-cpp setup-clang setup-cross setup-valgrind \
+.PHONY: all check-packages setup setup-r setup-check setup-cpp setup-clang setup-cross setup-valgrind \
         install demo figure test check-docs test-cpp test-r test-r-native test-slurm check \
         reliability check-sanitize check-sanitize-r fuzz fuzz-corpus check-aarch64 check-valgrind \
         setup-windows windows setup-bench bench clean
 
 all: install
 
+# Before anything is installed: every dependency in DESCRIPTION has its
+# Debian package in the list, and no line of the list is stale.
+check-packages:
+	sh tools/check_debian_packages.sh DESCRIPTION tools/debian-packages.txt tools/debian-exceptions.txt
+
 setup: setup-r setup-check setup-cpp
-setup-r:
+setup-r: check-packages
 	sh tools/setup.sh $(R_PACKAGES)
-setup-check:
+setup-check: check-packages
 	sh tools/setup.sh $(CHECK_PACKAGES)
-setup-cpp:
+setup-cpp: check-packages
 	sh tools/setup.sh $(CPP_PACKAGES)
 setup-clang: setup-cpp
 	sh tools/setup.sh $(CLANG_PACKAGES)

@@ -13,15 +13,17 @@
 #   the two halves, for a cluster to keep running (SLURM_CONF=FOLDER/slurm.conf).
 set -eu
 
-PACKAGES="munge slurmctld slurmd slurm-client r-cran-batchtools r-cran-future.batchtools"
 # Ports of their own, so that another Slurm on the machine is left alone.
 CONTROLLER_PORT=${LODISEQ_SLURMCTLD_PORT:-16817}
 NODE_PORT=${LODISEQ_SLURMD_PORT:-16818}
 
 here=$(cd "$(dirname "$0")" && pwd)
 
+# Slurm's and munge's packages, group slurm of tools/debian-packages.txt;
+# the R packages the jobs use come with the package's own (group r).
 install_packages() {
-  sh "$here/setup.sh" $PACKAGES
+  # shellcheck disable=SC2046
+  sh "$here/setup.sh" $(sh "$here/debian_packages.sh" slurm)
 }
 
 # CPUs for the node: the machine's, at most 4 (a machine may have 2).
