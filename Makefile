@@ -73,17 +73,24 @@ $(TARBALL): $(SOURCES)
 	tar --exclude=./build --exclude=./.lib --exclude=./.git -cf - . | (cd build/pkg/lodiseq && tar -xf -)
 	cd build && R CMD build --no-manual pkg/lodiseq
 
+# Installed beside the library and swapped in (tools/swap_in.py): an R
+# session that loads lodiseq from .lib/ meanwhile finds the old package or
+# the new one, never none.
 $(R_LIB)/lodiseq/DESCRIPTION: $(TARBALL)
-	mkdir -p $(R_LIB)
-	R CMD INSTALL --library=$(R_LIB) $(TARBALL)
+	rm -rf $(R_LIB)/.staging && mkdir -p $(R_LIB)/.staging
+	R CMD INSTALL --library=$(R_LIB)/.staging $(TARBALL)
+	python3 tools/swap_in.py $(R_LIB)/.staging/lodiseq $(R_LIB)/lodiseq
+	rm -rf $(R_LIB)/.staging
 
 install: setup-r $(R_LIB)/lodiseq/DESCRIPTION
 
+# The demo's figure goes to build/demo/projections.png; `make figure`
+# redraws the README's, man/figures/projections.png.
 demo: setup-cpp install
-	R_LIBS=$(R_LIB) Rscript tools/demo.R
+	R_LIBS=$(R_LIB) Rscript tools/demo.R build/demo/projections.png
 
 figure: install
-	R_LIBS=$(R_LIB) Rscript tools/make_figure.R
+	R_LIBS=$(R_LIB) Rscript tools/make_figure.R man/figures/projections.png
 
 test: setup check-docs test-cpp test-r test-r-native check
 

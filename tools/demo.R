@@ -1,9 +1,16 @@
 # A first look at lodiseq through its R interface: a few Sobol points,
-# uniform and normal, a continued and a skipped sequence, and the figure of
-# two-dimensional projections in man/figures/.
+# uniform and normal, a continued and a skipped sequence, and the README's
+# figure of two-dimensional projections, drawn under build/ so that the
+# committed one is left as it is (make figure redraws that).
+# usage: Rscript tools/demo.R [figure.png]
 library(lodiseq)
 
-cat("lodiseq", lodiseq_version(), "\n\n")
+figure <- commandArgs(trailingOnly = TRUE)
+figure <- if (length(figure)) figure[1] else file.path("build", "demo", "projections.png")
+
+cat("The lodiseq package, version", format(packageVersion("lodiseq")), "\n")
+cat("Its compatibility library of native routines (lodiseq_version()), version",
+    lodiseq_version(), "\n\n")
 
 cat("The first 8 Sobol points in 3 dimensions, from index 0:\n")
 print(sobol_points(8, 3))
@@ -28,4 +35,6 @@ cat("\nAn integral with an error bar: E[max(Z1, Z2)] = 1 / sqrt(pi) = 0.5641896 
     "30 scrambles of 1024 normal points:\n")
 print(qmc_integrate(function(z) pmax(z[, 1], z[, 2]), 2, 1024, normal = TRUE, seed = 1))
 
-source(file.path("tools", "make_figure.R"))
+source(file.path("tools", "projections.R"))
+draw_projections(figure)
+cat("\nThe figure of two-dimensional projections:", figure, "\n")

@@ -1,35 +1,8 @@
-# Draws man/figures/projections.png: two-dimensional projections of 512
-# pseudo-random, Halton, Sobol and scrambled Sobol points, side by side.
-# The top row shows coordinates 1 and 2, the bottom row coordinates 29 and
-# 30 of a 30-dimensional set, where Halton's large prime bases (109 and 113)
-# leave long correlated streaks. Run from the repository root with lodiseq
-# installed: Rscript tools/make_figure.R [output.png]
-library(lodiseq)
-
+# Redraws the README's figure, man/figures/projections.png (or the file
+# named), with tools/projections.R. `make figure` runs it from the
+# repository root with lodiseq installed: Rscript tools/make_figure.R [output.png]
+source(file.path("tools", "projections.R"))
 output <- commandArgs(trailingOnly = TRUE)
 output <- if (length(output)) output[1] else file.path("man", "figures", "projections.png")
-
-n <- 512
-dimension <- 30
-set.seed(2024)
-sets <- list(
-  "Pseudo-random (runif)" = matrix(runif(n * dimension), n),
-  "Halton" = halton_points(n, dimension),
-  "Sobol" = sobol_points(n, dimension),
-  "Scrambled Sobol (Owen + Faure-Tezuka)" =
-    sobol_points(n, dimension, scrambling = "owen-faure-tezuka", seed = 2024)
-)
-
-png(output, width = 1600, height = 820, res = 110, type = "cairo")
-par(mfrow = c(2, 4), mar = c(3, 3, 2.5, 0.8), mgp = c(1.8, 0.6, 0), cex.main = 0.95)
-for (pair in list(c(1, 2), c(29, 30))) {
-  for (name in names(sets)) {
-    x <- sets[[name]]
-    plot(x[, pair[1]], x[, pair[2]], pch = 16, cex = 0.45, col = "#1f4e79",
-         xlim = c(0, 1), ylim = c(0, 1), asp = 1, xaxs = "i", yaxs = "i",
-         xlab = paste("coordinate", pair[1]), ylab = paste("coordinate", pair[2]),
-         main = name)
-  }
-}
-invisible(dev.off())
+draw_projections(output)
 cat("wrote", output, "\n")
