@@ -21,6 +21,11 @@ VALGRIND_PACKAGES = $(call debian_packages,valgrind)
 WINDOWS_PACKAGES = $(call debian_packages,windows)
 BENCH_PACKAGES = $(call debian_packages,bench)
 FRESH_PACKAGES = $(call debian_packages,fresh)
+# Each suite writes its counts, "N passed, N failed, N skipped", to a file
+# of its own here (tools/record_counts.sh); .ci/run adds them up.
+COUNTS_DIR ?= $(CURDIR)/build/counts
+COUNTS = $(COUNTS_DIR)/$(1).txt
+RECORD = sh $(CURDIR)/tools/record_counts.sh
 BENCH_ROUNDS ?= 7
 # Every C++ test build; each must reproduce every known value bit for bit.
 # "portable" hides SSE2 from the sources, so the forms a processor without
@@ -33,13 +38,13 @@ FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := $(patsubst tests/fuzz/%.cpp,%,$(wildcard tests/fuzz/fuzz_*.cpp))
 R_INCLUDE = $(shell Rscript --vanilla -e 'cat(R.home("include"))')
 
-# NOT_CRAN: run the tests that start worker processes, skipped on CRAN.
-RTEST = sh tools/run_r_tests.sh build/r-tests-$@.log
+# The R suite against the package that R_LIBS finds, counted as r-TARGET.
+RTEST = sh tools/run_r_tests.sh build/r-tests-$@.log $(call COUNTS,r-$@)
 
-.PHONY: all check-packages setup setup-r setup-check setup-cpp setup-clang setup-cross setup-valgrind \
-        install demo figure test check-docs test-cpp test-r test-r-native test-slurm check \
-        reliability check-sanitize check-sanitize-r fuzz fuzz-corpus check-aarch64 check-valgrind \
-        setup-windows windows setup-bench bench clean
+.PHONY: all check-packages setup setup-r setup-check setup-cpp setup-clang setup-cross \
+        setup-valgrind install demo figure test test-tools check-docs test-cpp test-r \
+        test-r-native test-slurm check reliability check-sanitize check-sanitize-r \
+        fuzz fuzz-corpus check-aarch64 check-valgrind setup-windows windows setup-bench bench clean
 
 all: install
 
@@ -92,7 +97,11 @@ demo: setup-cpp install
 figure: install
 	R_LIBS=$(R_LIB) Rscript tools/make_figure.R man/figures/projections.png
 
-test: setup check-docs test-cpp test-r test-r-native check
+test: setup test-tools check-docs test-cpp test-r test-r-native check
+
+# The set-up's and CI's own scripts, on small fixtures.
+test-tools: setup-cpp
+	sh tests/tools/run.sh $(call COUNTS,tools)
 
 build/cpp-O0/CMakeCache.txt: CPP_FLAGS = -O0
 build/cpp-O2/CMakeCache.txt: CPP_FLAGS = -O2
@@ -101,15 +110,21 @@ build/cpp-portable/CMakeCache.txt: CPP_FLAGS = -O2 -U__SSE2__
 build/cpp-%/CMakeCache.txt:
 	cmake -S . -B build/cpp-$* -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="$(CPP_FLAGS)"
 
+# Each test of CTest is one GoogleTest case (or one check), counted from
+# CTest's JUnit report.
 test-cpp: setup $(CPP_FLAVOURS:%=build/cpp-%/CMakeCache.txt)
 	for flavour in $(CPP_FLAVOURS); do \
-	  cmake --build build/cpp-$$flavour -j2 && \
-	  ctest --test-dir build/cpp-$$flavour --output-on-failure || exit 1; \
+	  cmake --build build/cpp-$$flavour -j2 || exit 1; \
+	  ctest --test-dir build/cpp-$$flavour --output-on-failure \
+	    --output-junit $(CURDIR)/build/cpp-$$flavour/ctest.xml; \
+	  $(RECORD) $(call COUNTS,cpp-$$flavour) $$? build/cpp-$$flavour/ctest.xml || exit 1; \
 	done
 
 test-r: install
-	sh tests/cpp/check_exports.sh $(R_LIB)/lodiseq/libs/lodiseq.so tests/cpp/exported_symbols.txt
-	sh tests/cpp/check_exports.sh $(R_LIB)/lodiseq/libs/lodiseq_r.so tests/cpp/interface_symbols.txt
+	sh tests/cpp/check_exports.sh $(R_LIB)/lodiseq/libs/lodiseq.so tests/cpp/exported_symbols.txt; \
+	  $(RECORD) $(call COUNTS,exports-lodiseq) $$?
+	sh tests/cpp/check_exports.sh $(R_LIB)/lodiseq/libs/lodiseq_r.so tests/cpp/interface_symbols.txt; \
+	  $(RECORD) $(call COUNTS,exports-lodiseq_r) $$?
 	R_LIBS=$(R_LIB) $(RTEST)
 
 # man/ and NAMESPACE are what roxygen2 makes of the R sources: regenerated
@@ -118,15 +133,19 @@ check-docs: setup-r
 	rm -rf build/docs && mkdir -p build/docs/lodiseq
 	cp -r DESCRIPTION NAMESPACE R man build/docs/lodiseq/
 	cd build/docs/lodiseq && Rscript --vanilla -e 'roxygen2::roxygenise(load_code = "source")' > ../roxygen.log 2>&1 || \
-	  { cat ../roxygen.log; exit 1; }
+	  { cat ../roxygen.log; $(RECORD) $(call COUNTS,docs) 1; }
 	diff -r man build/docs/lodiseq/man && diff NAMESPACE build/docs/lodiseq/NAMESPACE || \
-	  { echo "man/ or NAMESPACE is stale: run roxygen2::roxygenise(load_code = \"source\")" >&2; exit 1; }
+	  { echo "man/ or NAMESPACE is stale: run roxygen2::roxygenise(load_code = \"source\")" >&2; \
+	    $(RECORD) $(call COUNTS,docs) 1; }
+	$(RECORD) $(call COUNTS,docs) 0
 
 # The Slurm tests on a one-node cluster of this machine's own, started for
 # them and stopped after, whatever happens (tools/slurm_cluster.sh).
 test-slurm: install
+	rm -f $(call COUNTS,slurm)
 	sh tools/slurm_cluster.sh run env R_LIBS=$(R_LIB) LODISEQ_SLURM_TESTS=true \
-	  Rscript tools/run_slurm_tests.R
+	  Rscript tools/run_slurm_tests.R $(call COUNTS,slurm); \
+	  $(RECORD) $(call COUNTS,slurm) $$? $(call COUNTS,slurm)
 
 # The package as a user building with aggressive flags gets it.
 test-r-native: setup-r $(TARBALL)
@@ -144,9 +163,10 @@ test-r-native: setup-r $(TARBALL)
 check: setup-r setup-check $(TARBALL)
 	cd build && rm -rf lodiseq.Rcheck && \
 	  R_RD4PDF=times,hyper _R_CHECK_CRAN_INCOMING_REMOTE_=false _R_CHECK_SYSTEM_CLOCK_=false \
-	  R CMD check --as-cran $(notdir $(TARBALL)) || exit 1; \
+	  R CMD check --as-cran $(notdir $(TARBALL)); result=$$?; \
 	  status=$$(grep '^Status:' lodiseq.Rcheck/00check.log); echo "R CMD check: $$status"; \
-	  case "$$status" in *NOTE*|*WARNING*|*ERROR*) exit 1;; esac
+	  case "$$status" in *NOTE*|*WARNING*|*ERROR*|"") result=1;; esac; \
+	  $(RECORD) $(call COUNTS,check) $$result
 
 # Sanitizers, fuzzing, another processor and valgrind: no input may crash,
 # hang, touch memory it does not own or give other bits elsewhere.
@@ -161,12 +181,16 @@ check-sanitize: setup-clang
 	cmake --build build/asan -j2
 	ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --test-dir build/asan --output-on-failure
+	  ctest --test-dir build/asan --output-on-failure --output-junit $(CURDIR)/build/asan/ctest.xml; \
+	  $(RECORD) $(call COUNTS,cpp-asan) $$? build/asan/ctest.xml
 	CXX=clang++ cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=None -DLODISEQ_SANITIZED=ON \
 	  -DCMAKE_CXX_FLAGS="-O1 -g -fsanitize=thread" -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread \
 	  -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread
 	cmake --build build/tsan -j2 --target api_tests
-	TSAN_OPTIONS=halt_on_error=1 build/tsan/api_tests --gtest_filter='Concurrency.*'
+	rm -f build/tsan/concurrency.xml
+	TSAN_OPTIONS=halt_on_error=1 build/tsan/api_tests --gtest_filter='Concurrency.*' \
+	  --gtest_output=xml:build/tsan/concurrency.xml; \
+	  $(RECORD) $(call COUNTS,cpp-tsan) $$? build/tsan/concurrency.xml
 
 # The package built with AddressSanitizer and UndefinedBehaviorSanitizer by
 # R's own compiler, and the whole R suite (hostile input, callbacks and
@@ -198,7 +222,7 @@ fuzz: setup-clang
 	    build/fuzz/corpus/$$target tests/fuzz/corpus/$$target 2> build/fuzz/$$target.log; \
 	  status=$$?; \
 	  echo "$$target: $$(sed -n 's/^stat::number_of_executed_units: *//p' build/fuzz/$$target.log) runs, exit $$status"; \
-	  if [ $$status -ne 0 ]; then tail -40 build/fuzz/$$target.log; exit 1; fi; \
+	  $(RECORD) $(call COUNTS,fuzz-$$target) $$status || { tail -40 build/fuzz/$$target.log; exit 1; }; \
 	done
 
 # Folds what fuzzing found into the committed seed corpus, minimised.
@@ -217,15 +241,19 @@ check-aarch64: setup-cross
 	  -DLODISEQ_GTEST_SOURCE=/usr/src/googletest -DLODISEQ_R_INCLUDE_DIR=$(R_INCLUDE) \
 	  -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS=-O2
 	cmake --build build/cpp-aarch64 -j2
-	ctest --test-dir build/cpp-aarch64 --output-on-failure
+	ctest --test-dir build/cpp-aarch64 --output-on-failure \
+	  --output-junit $(CURDIR)/build/cpp-aarch64/ctest.xml; \
+	  $(RECORD) $(call COUNTS,cpp-aarch64) $$? build/cpp-aarch64/ctest.xml
 
 # The R suite under valgrind: no invalid access, no definite leak. The tests
 # that start worker processes are skipped here (valgrind does not follow
 # them), and the hostile-input test samples its values (LODISEQ_LIGHT).
 check-valgrind: setup-valgrind install
+	rm -f $(call COUNTS,r-valgrind)
 	R_LIBS=$(R_LIB) LODISEQ_LIGHT=true R -d "valgrind --error-exitcode=1 --leak-check=full \
-	  --errors-for-leak-kinds=definite --show-leak-kinds=definite" --vanilla --quiet \
-	  -e 'testthat::test_dir("tests/testthat", package = "lodiseq", load_package = "installed", stop_on_failure = TRUE)'
+	  --errors-for-leak-kinds=definite --show-leak-kinds=definite" --vanilla --quiet --no-echo \
+	  -f tools/run_testthat.R --args $(call COUNTS,r-valgrind); \
+	  $(RECORD) $(call COUNTS,r-valgrind) $$? $(call COUNTS,r-valgrind)
 
 # lodiseq.dll for Windows x86-64, cross-compiled with mingw-w64 from the same
 # sources, linked against an import library for R.dll made from
@@ -237,8 +265,10 @@ windows: setup-windows
 	  -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS=-O2
 	cmake --build build/windows -j2
 	mkdir -p build/wine
-	WINEPREFIX=$(CURDIR)/build/wine WINEDEBUG=-all \
-	  ctest --test-dir build/windows --output-on-failure
+	rm -rf build/windows/gtest
+	WINEPREFIX=$(CURDIR)/build/wine WINEDEBUG=-all GTEST_OUTPUT=xml:$(CURDIR)/build/windows/gtest/ \
+	  ctest --test-dir build/windows --output-on-failure --output-junit $(CURDIR)/build/windows/ctest.xml; \
+	  $(RECORD) $(call COUNTS,windows) $$? build/windows/ctest.xml build/windows/gtest/*.xml
 
 # lodiseq against GSL, Boost.Random, SciPy, memset and, in R, runif and
 # double(), alternating round by round; prints medians and the ratios. The
