@@ -43,7 +43,7 @@ RTEST = sh tools/run_r_tests.sh build/r-tests-$@.log $(call COUNTS,r-$@)
 
 .PHONY: all check-packages setup setup-r setup-check setup-cpp setup-clang setup-cross \
         setup-valgrind install demo figure test test-tools check-docs test-cpp test-r \
-        test-r-native test-slurm check reliability check-sanitize check-sanitize-r \
+        test-r-native test-slurm check test-fresh reliability check-sanitize check-sanitize-r \
         fuzz fuzz-corpus check-aarch64 check-valgrind setup-windows windows setup-bench bench clean
 
 all: install
@@ -167,6 +167,13 @@ check: setup-r setup-check $(TARBALL)
 	  status=$$(grep '^Status:' lodiseq.Rcheck/00check.log); echo "R CMD check: $$status"; \
 	  case "$$status" in *NOTE*|*WARNING*|*ERROR*|"") result=1;; esac; \
 	  $(RECORD) $(call COUNTS,check) $$result
+
+# The README's two commands as a new user runs them, on a minimal Debian of
+# this machine's release bootstrapped for them (tools/fresh_machine.sh):
+# make demo, then make test, each passing and leaving git status clean.
+test-fresh: check-packages
+	sh tools/setup.sh $(FRESH_PACKAGES)
+	sh tools/fresh_machine.sh
 
 # Sanitizers, fuzzing, another processor and valgrind: no input may crash,
 # hang, touch memory it does not own or give other bits elsewhere.
