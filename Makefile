@@ -159,10 +159,13 @@ test-r-native: setup-r $(TARBALL)
 # fails.
 # This machine has no network: the checks that would query CRAN or a time
 # server are turned off, and the manual is set in Times (R's default font
-# for it, inconsolata, is not in Debian's smaller TeX packages).
+# for it, inconsolata, is not in Debian's smaller TeX packages). The sources
+# are UTF-8: in a locale that is not (a new machine's C), the check would
+# switch to en_US.UTF-8, which such a machine lacks, and warn; C.UTF-8 is
+# built into the C library.
 check: setup-r setup-check $(TARBALL)
 	cd build && rm -rf lodiseq.Rcheck && \
-	  R_RD4PDF=times,hyper _R_CHECK_CRAN_INCOMING_REMOTE_=false _R_CHECK_SYSTEM_CLOCK_=false \
+	  LC_ALL=C.UTF-8 R_RD4PDF=times,hyper _R_CHECK_CRAN_INCOMING_REMOTE_=false _R_CHECK_SYSTEM_CLOCK_=false \
 	  R CMD check --as-cran $(notdir $(TARBALL)); result=$$?; \
 	  status=$$(grep '^Status:' lodiseq.Rcheck/00check.log); echo "R CMD check: $$status"; \
 	  case "$$status" in *NOTE*|*WARNING*|*ERROR*|"") result=1;; esac; \
