@@ -8,9 +8,10 @@ library(lodiseq)
 figure <- commandArgs(trailingOnly = TRUE)
 figure <- if (length(figure)) figure[1] else file.path("build", "demo", "projections.png")
 
-cat("The lodiseq package, version", format(packageVersion("lodiseq")), "\n")
-cat("Its compatibility library of native routines (lodiseq_version()), version",
-    lodiseq_version(), "\n\n")
+cat(sprintf("lodiseq, the package: version %s (packageVersion(\"lodiseq\"))\n",
+            format(packageVersion("lodiseq"))))
+cat(sprintf("Its compatibility library of native routines: version %s (lodiseq_version())\n\n",
+            lodiseq_version()))
 
 cat("The first 8 Sobol points in 3 dimensions, from index 0:\n")
 print(sobol_points(8, 3))
