@@ -17,7 +17,7 @@ counts <- c(passed = sum(!failed & !skipped), failed = sum(failed), skipped = su
 dir.create(dirname(counts_file), recursive = TRUE, showWarnings = FALSE)
 writeLines(sprintf("%d passed, %d failed, %d skipped", counts[["passed"]], counts[["failed"]],
                    counts[["skipped"]]), paste0(counts_file, ".tmp"))
-file.rename(paste0(counts_file, ".tmp"), counts_file)
+invisible(file.rename(paste0(counts_file, ".tmp"), counts_file))
 cat(sprintf("R test cases: %d passed, %d failed, %d skipped\n", counts[["passed"]],
             counts[["failed"]], counts[["skipped"]]))
 if (counts[["failed"]] > 0 || nrow(cases) == 0) quit(status = 1)
