@@ -125,6 +125,8 @@ say "minimal system in $(( $(date +%s) - started )) s"
 git clone --quiet --no-hardlinks "$repo" "$root/root/lodiseq"
 git -C "$root/root/lodiseq" checkout --quiet --detach "$commit"
 say "cloned $commit"
+[ -z "$(git -C "$repo" status --porcelain)" ] ||
+  say "this clone's uncommitted changes are not part of the commit, nor of the test"
 
 # What runs inside, as the user would type it; each step's status lands
 # in /root/fresh-status.
