@@ -268,7 +268,9 @@ check-valgrind: setup-valgrind install
 # lodiseq.dll for Windows x86-64, cross-compiled with mingw-w64 from the same
 # sources, linked against an import library for R.dll made from
 # tools/windows/R.def. Under wine64: its export table, a program that loads
-# it with LoadLibrary beside a recording stub R.dll, and the C++ suites.
+# it with LoadLibrary beside a recording stub R.dll, and the C++ suites,
+# whose cases count from their own reports in build/windows/gtest (named
+# relative to it: under wine the programs take no Unix absolute path).
 windows: setup-windows
 	cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=tests/windows/mingw-w64.cmake \
 	  -DLODISEQ_GTEST_SOURCE=/usr/src/googletest -DLODISEQ_R_INCLUDE_DIR=$(R_INCLUDE) \
@@ -276,7 +278,7 @@ windows: setup-windows
 	cmake --build build/windows -j2
 	mkdir -p build/wine
 	rm -rf build/windows/gtest
-	WINEPREFIX=$(CURDIR)/build/wine WINEDEBUG=-all GTEST_OUTPUT=xml:$(CURDIR)/build/windows/gtest/ \
+	WINEPREFIX=$(CURDIR)/build/wine WINEDEBUG=-all GTEST_OUTPUT=xml:gtest/ \
 	  ctest --test-dir build/windows --output-on-failure --output-junit $(CURDIR)/build/windows/ctest.xml; \
 	  $(RECORD) $(call COUNTS,windows) $$? build/windows/ctest.xml build/windows/gtest/*.xml
 
