@@ -100,7 +100,7 @@ figure: install
 test: setup test-tools check-docs test-cpp test-r test-r-native check
 
 # The set-up's and CI's own scripts, on small fixtures.
-test-tools: setup-cpp
+test-tools: setup-r setup-cpp
 	sh tests/tools/run.sh $(call COUNTS,tools)
 
 build/cpp-O0/CMakeCache.txt: CPP_FLAGS = -O0

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Tests of the set-up's and CI's own scripts on small fixtures: the check of
-# the Debian package list against DESCRIPTION, and the counting and summing
-# of test cases that .ci/run's closing line comes from. Writes its own
+# the Debian package list against DESCRIPTION, and the counting (of
+# testthat's cases, of XML reports) and summing of test cases that
+# .ci/run's closing line comes from. Writes its own
 # counts to COUNTS.
 # usage: tests/tools/run.sh COUNTS
 set -u
@@ -126,6 +127,13 @@ expect "sum: an empty counts file is a failure" 0 "43 passed, 2 failed, 2 skippe
   sh "$tools/sum_counts.sh" "$work/sum/a" "$work/sum/c"
 expect "sum: nothing to add" 0 "0 passed, 0 failed, 0 skipped" \
   sh "$tools/sum_counts.sh" "$work/nowhere"
+
+# The counting of testthat's cases, on a suite with one of each outcome.
+expect "testthat: each outcome counted once" 0 "3 passed, 3 failed, 2 skipped" \
+  Rscript --vanilla -e 'arguments <- commandArgs(trailingOnly = TRUE); source(arguments[1])
+    results <- testthat::test_dir(arguments[2], reporter = "silent", stop_on_failure = FALSE)
+    cat(format_counts(testthat_counts(results)), "\n")' \
+  "$tools/testthat_counts.R" "$fixtures/testthat"
 
 echo "tool tests: $passed passed, $failed failed"
 status=0
