@@ -1,5 +1,6 @@
 # Set-up, build and tests of lodiseq. `make demo` and `make test` each work
-# on a fresh Debian/Ubuntu machine: they install what is missing first.
+# on a fresh Debian/Ubuntu machine: they install what is missing first, and
+# leave the clone as they found it (all they make goes to build/ and .lib/).
 
 VERSION := $(shell sed -n 's/^Version: *//p' DESCRIPTION)
 TARBALL := build/lodiseq_$(VERSION).tar.gz
