@@ -17,4 +17,4 @@ if grep -q "stack imbalance" "$log"; then
   grep "stack imbalance" "$log" >&2
   status=1
 fi
-sh "$(dirname "$0")/record_counts.sh" "$counts" "$status"
+sh "$(dirname "$0")/record_counts.sh" "$counts" "$status" "$counts"

@@ -138,5 +138,6 @@ expect "testthat: each outcome counted once" 0 "3 passed, 3 failed, 2 skipped" \
 echo "tool tests: $passed passed, $failed failed"
 status=0
 [ "$failed" -eq 0 ] || status=1
+mkdir -p "$(dirname "$counts")"
 printf '%d passed, %d failed, 0 skipped\n' "$passed" "$failed" > "$counts"
 sh "$tools/record_counts.sh" "$counts" "$status" "$counts"
