@@ -1,9 +1,10 @@
-// The native contenders of `make bench`, timed by Google Benchmark: lodiseq's
-// drivers and initialisations, GSL's and Boost.Random's generators, and
-// memset of the same output as the memory-bandwidth floor. Each benchmark
-// writes npoints x dimension doubles into a buffer touched beforehand, so
-// that page faults are nobody's cost. The Python driver runs this binary
-// once per round and turns the times into nanoseconds per coordinate.
+// The native contenders of `make bench`, timed by Google Benchmark: the
+// compatibility library's drivers and initialisations, the digital-net fill
+// of the R functions, GSL's and Boost.Random's generators, and memset of
+// the same output as the memory-bandwidth floor. Each benchmark writes
+// npoints x dimension doubles into a buffer touched beforehand, so that
+// page faults are nobody's cost. The Python driver runs this binary once
+// per round and turns the times into nanoseconds per coordinate.
 #include <benchmark/benchmark.h>
 #include <gsl/gsl_qrng.h>
 
@@ -14,6 +15,8 @@
 #include <vector>
 
 #include "binding/routines.h"
+#include "net/fill.h"
+#include "net/randomisations.h"
 #include "normal/inverse_normal_stages.h"
 #include "normal/log.h"
 
@@ -28,6 +31,8 @@ struct Workload {
 constexpr Workload kA{32, 1 << 20};
 constexpr Workload kB{1111, 1 << 16};
 constexpr Workload kHaltonB{1000, 1 << 16};
+// The R functions' largest common draw: 2^20 points in 100 dimensions.
+constexpr Workload kS100{100, 1 << 20};
 
 std::vector<double>& output(std::size_t n) {
   static std::vector<double> buffer;
@@ -47,6 +52,20 @@ void lodiseq_sobol(benchmark::State& state, Workload w, int transform) {
   for (auto _ : state) {
     sobol_f_(points.data(), &w.npoints, &w.dimension, x.data(), &scale, &counter,
              directions.data(), &scrambling, &seed, &init, &transform);
+    benchmark::ClobberMemory();
+  }
+  set_counters(state, w);
+}
+
+// The R functions' Sobol fill alone: the sequence is built once, before
+// the clock starts, as a draw from a cached build finds it.
+void net_fill(benchmark::State& state, Workload w, int code, bool normal) {
+  std::vector<double>& points = output(static_cast<std::size_t>(w.npoints) * w.dimension);
+  std::vector<std::uint64_t> words(static_cast<std::size_t>(lodiseq::net_words(w.dimension, 1)));
+  const lodiseq::DigitalNet net = lodiseq::build_net(w.dimension, code, 1, 0x9E3779B97F4A7C15ull,
+                                                     lodiseq::DirectionSet::JOE_KUO_2003, words.data());
+  for (auto _ : state) {
+    lodiseq::fill_net(points.data(), w.npoints, 0, net, normal, nullptr);
     benchmark::ClobberMemory();
   }
   set_counters(state, w);
@@ -92,6 +111,19 @@ void memset_floor(benchmark::State& state, Workload w) {
   std::vector<double>& points = output(static_cast<std::size_t>(w.npoints) * w.dimension);
   for (auto _ : state) {
     std::memset(points.data(), 0, static_cast<std::size_t>(w.npoints) * w.dimension * sizeof(double));
+    benchmark::DoNotOptimize(points.data());
+    benchmark::ClobberMemory();
+  }
+  set_counters(state, w);
+}
+
+// The same buffer filled with a byte other than zero: the floor for
+// writing data. Some processors write lines of zeros in about half the
+// time of any other bytes, which no fill of points can reach.
+void memset_data_floor(benchmark::State& state, Workload w) {
+  std::vector<double>& points = output(static_cast<std::size_t>(w.npoints) * w.dimension);
+  for (auto _ : state) {
+    std::memset(points.data(), 0x3F, static_cast<std::size_t>(w.npoints) * w.dimension * sizeof(double));
     benchmark::DoNotOptimize(points.data());
     benchmark::ClobberMemory();
   }
@@ -171,6 +203,15 @@ BENCHMARK_CAPTURE(lodiseq_sobol, a_uniform, kA, 0)->Unit(benchmark::kMillisecond
 BENCHMARK_CAPTURE(lodiseq_sobol, a_normal, kA, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(lodiseq_sobol, b_uniform, kB, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(lodiseq_sobol, b_normal, kB, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(net_fill, a_none, kA, 0, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(net_fill, s100_none, kS100, 0, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(net_fill, s100_owen, kS100, 1, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(net_fill, s100_faure_tezuka, kS100, 2, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(net_fill, s100_owen_faure_tezuka, kS100, 3, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(net_fill, s100_digital_shift, kS100, 4, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(net_fill, s100_lms, kS100, 5, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(net_fill, s100_nested_uniform, kS100, 6, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(net_fill, s100_normal, kS100, 0, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(lodiseq_halton, a, kA)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(lodiseq_halton, b, kHaltonB)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(gsl, sobol_a, kA, gsl_qrng_sobol)->Unit(benchmark::kMillisecond);
@@ -180,7 +221,10 @@ BENCHMARK_CAPTURE(boost_sobol, a, kA)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(boost_sobol, b, kB)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(memset_floor, a, kA)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(memset_floor, b, kB)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(memset_floor, s100, kS100)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(memset_floor, halton_b, kHaltonB)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(memset_data_floor, a, kA)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(memset_data_floor, s100, kS100)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(lodiseq_init_sobol, mode3_1111, 1111, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(lodiseq_init_halton, d10000, 10000)->Unit(benchmark::kMillisecond);
 

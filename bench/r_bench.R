@@ -44,6 +44,8 @@ for (size in names(sizes)) {
 emit("r_sobol_scrambled_100", seconds(sobol_points(2^20, 100, "owen", 4711)))
 emit("r_lattice_shifted_100", seconds(lattice_points(2^20, 100, "random", 4711)))
 emit("r_sobol_100", seconds(sobol_points(2^20, 100)))
+emit("r_sobol_nested_100", seconds(sobol_points(2^20, 100, "nested-uniform", 4711)))
+emit("r_sobol_lms_100", seconds(sobol_points(2^20, 100, "lms", 4711)))
 emit("r_lattice_100", seconds(lattice_points(2^20, 100)))
 
 # 21201 dimensions with the 2008 directions: the start, and the cost of a

@@ -20,6 +20,15 @@ COORDINATES = {"a": 2 ** 20 * 32, "b": 2 ** 16 * 1111, "halton_b": 2 ** 16 * 100
 
 # Native benchmark name -> (figure name, workload).
 NATIVE = {
+    "net_fill/a_none": ("lodiseq fill_net unscrambled", "a"),
+    "net_fill/s100_none": ("lodiseq fill_net unscrambled", "s100"),
+    "net_fill/s100_owen": ("lodiseq fill_net \"owen\"", "s100"),
+    "net_fill/s100_faure_tezuka": ("lodiseq fill_net \"faure-tezuka\"", "s100"),
+    "net_fill/s100_owen_faure_tezuka": ("lodiseq fill_net \"owen-faure-tezuka\"", "s100"),
+    "net_fill/s100_digital_shift": ("lodiseq fill_net \"digital-shift\"", "s100"),
+    "net_fill/s100_lms": ("lodiseq fill_net \"lms\"", "s100"),
+    "net_fill/s100_nested_uniform": ("lodiseq fill_net \"nested-uniform\"", "s100"),
+    "net_fill/s100_normal": ("lodiseq fill_net unscrambled, normal", "s100"),
     "lodiseq_sobol/a_uniform": ("lodiseq sobol_f_ uniform", "a"),
     "lodiseq_sobol/b_uniform": ("lodiseq sobol_f_ uniform", "b"),
     "lodiseq_sobol/a_normal": ("lodiseq sobol_f_ normal", "a"),
@@ -34,6 +43,9 @@ NATIVE = {
     "memset_floor/a": ("memset (floor)", "a"),
     "memset_floor/b": ("memset (floor)", "b"),
     "memset_floor/halton_b": ("memset (floor)", "halton_b"),
+    "memset_floor/s100": ("memset (floor)", "s100"),
+    "memset_data_floor/a": ("memset of bytes 0x3F (floor for data)", "a"),
+    "memset_data_floor/s100": ("memset of bytes 0x3F (floor for data)", "s100"),
     "lodiseq_init_sobol/mode3_1111": ("lodiseq initsobol_ mode 3, d 1111", None),
     "lodiseq_init_halton/d10000": ("lodiseq inithalton_, d 10000", None),
     "log_batch_lodiseq": ("lodiseq natural log, batched", "batch"),
@@ -68,6 +80,8 @@ R = {
     "r_runif_sobol_b": ("R runif(2^14 * 1111)", "rb"),
     "r_sobol_scrambled_100": ("R sobol_points(2^20, 100, \"owen\")", "s100"),
     "r_sobol_100": ("R sobol_points(2^20, 100)", "s100"),
+    "r_sobol_lms_100": ("R sobol_points(2^20, 100, \"lms\")", "s100"),
+    "r_sobol_nested_100": ("R sobol_points(2^20, 100, \"nested-uniform\")", "s100"),
     "r_lattice_100": ("R lattice_points(2^20, 100)", "s100"),
     "r_lattice_shifted_100": ("R lattice_points(2^20, 100, \"random\")", "s100"),
     "r_sobol_2008_init_21201": ("R sobol_generator(21201, 3), joe-kuo-2008", None),
@@ -102,9 +116,23 @@ def run_lines(command, samples, extra, env=None):
             extra.setdefault(record["name"], key)
 
 
+def pin_to_one_core():
+    """Every contender on one core, the same for all (the third the process
+    may use, or its last if it has fewer), so that no timing moves between
+    cores mid-way; LODISEQ_BENCH_CORE chooses another."""
+    if not hasattr(os, "sched_setaffinity"):
+        return None
+    allowed = sorted(os.sched_getaffinity(0))
+    chosen = os.environ.get("LODISEQ_BENCH_CORE")
+    core = int(chosen) if chosen else allowed[min(2, len(allowed) - 1)]
+    os.sched_setaffinity(0, {core})
+    return core
+
+
 def main():
     binary = sys.argv[1]
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+    core = pin_to_one_core()
     samples, kinds = {}, {}
     # The same scrambled Sobol points for both discrepancies.
     points = tempfile.NamedTemporaryFile(suffix=".bin", delete=False).name
@@ -123,7 +151,8 @@ def main():
 
     os.unlink(points)
     median = {name: statistics.median(values) for name, values in samples.items()}
-    print("\nMedians of %d alternating rounds on this machine" % rounds)
+    print("\nMedians of %d alternating rounds on this machine%s" %
+          (rounds, "" if core is None else ", every process pinned to core %d" % core))
     print("%-52s %-9s %12s %14s" % ("contender", "workload", "median ms", "ns/coordinate"))
     for table in (NATIVE, SCIPY, R):
         for name, (label, workload) in table.items():
@@ -138,18 +167,31 @@ def main():
         return median[numerator] / median[denominator]
 
     print("\nTargets (ratios of medians)")
-    checks = [
-        ("Sobol uniform (a) / memset", ratio("lodiseq_sobol/a_uniform", "memset_floor/a"), "<=", 2),
-        ("Sobol uniform (b) / memset", ratio("lodiseq_sobol/b_uniform", "memset_floor/b"), "<=", 2),
-        ("GSL Sobol (a) / lodiseq", ratio("gsl/sobol_a", "lodiseq_sobol/a_uniform"), ">=", 2),
-        ("Boost Sobol (a) / lodiseq", ratio("boost_sobol/a", "lodiseq_sobol/a_uniform"), ">=", 8),
-        ("Boost Sobol (b) / lodiseq", ratio("boost_sobol/b", "lodiseq_sobol/b_uniform"), ">=", 8),
-        ("SciPy Sobol (a) / lodiseq", ratio("scipy_sobol_a", "lodiseq_sobol/a_uniform"), ">=", 10),
-        ("SciPy Sobol (b) / lodiseq", ratio("scipy_sobol_b", "lodiseq_sobol/b_uniform"), ">=", 10),
-        ("Sobol normal (a) per coordinate / SciPy ndtri",
+    # The R functions' Sobol fill: 2^20 x 100 into a warm buffer against
+    # memset of the same buffer, with zero bytes and with others.
+    checks = []
+    for code, label in (("none", "unscrambled"), ("owen", "\"owen\""), ("lms", "\"lms\"")):
+        for floor, bytes_label in (("memset_data_floor/s100", "0x3F"), ("memset_floor/s100", "0")):
+            checks.append(("fill_net 2^20 x 100 %s / memset %s" % (label, bytes_label),
+                           ratio("net_fill/s100_" + code, floor), "<=", 1.5))
+    checks += [
+        ("fill_net 2^20 x 100 \"nested-uniform\" / \"lms\"",
+         ratio("net_fill/s100_nested_uniform", "net_fill/s100_lms"), "<=", 4),
+        ("GSL Sobol (a) / fill_net unscrambled (a), per coordinate",
+         ratio("gsl/sobol_a", "net_fill/a_none"), ">=", 2),
+        ("SciPy scrambled 2^20 x 100 / R sobol_points \"nested-uniform\"",
+         ratio("scipy_sobol_scrambled_100", "r_sobol_nested_100"), ">=", 1),
+        ("sobol_f_ uniform (a) / memset", ratio("lodiseq_sobol/a_uniform", "memset_floor/a"), "<=", 2),
+        ("sobol_f_ uniform (b) / memset", ratio("lodiseq_sobol/b_uniform", "memset_floor/b"), "<=", 2),
+        ("GSL Sobol (a) / sobol_f_", ratio("gsl/sobol_a", "lodiseq_sobol/a_uniform"), ">=", 2),
+        ("Boost Sobol (a) / sobol_f_", ratio("boost_sobol/a", "lodiseq_sobol/a_uniform"), ">=", 8),
+        ("Boost Sobol (b) / sobol_f_", ratio("boost_sobol/b", "lodiseq_sobol/b_uniform"), ">=", 8),
+        ("SciPy Sobol (a) / sobol_f_", ratio("scipy_sobol_a", "lodiseq_sobol/a_uniform"), ">=", 10),
+        ("SciPy Sobol (b) / sobol_f_", ratio("scipy_sobol_b", "lodiseq_sobol/b_uniform"), ">=", 10),
+        ("sobol_f_ normal (a) per coordinate / SciPy ndtri",
          median["lodiseq_sobol/a_normal"] / COORDINATES["a"] /
          (median["scipy_ndtri_a"] / COORDINATES["a"]), "<=", 0.5),
-        ("Sobol normal (b) per coordinate / SciPy ndtri",
+        ("sobol_f_ normal (b) per coordinate / SciPy ndtri",
          median["lodiseq_sobol/b_normal"] / COORDINATES["b"] /
          (median["scipy_ndtri_a"] / COORDINATES["a"]), "<=", 0.5),
         ("lodiseq log / C library log, batched",
