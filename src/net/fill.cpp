@@ -11,8 +11,9 @@ namespace lodiseq {
 namespace {
 
 // Indices whose step columns are found once for every coordinate, and
-// whose digits go through one small buffer on their way out.
-constexpr int NET_BLOCK = 2048;
+// whose digits (of a higher-order net's inputs) go through small buffers
+// on their way out.
+constexpr int NET_BLOCK = NET_WALK_ROWS;
 constexpr int LEAST_TILE_ROWS = 256;
 
 // step[r]: the column of the step from index + r to the next, r < m - 1
@@ -55,11 +56,12 @@ void fill_net(double* out, int n, std::int64_t first, const DigitalNet& net, boo
   const int d = net.dimension;
   if (n <= 0 || d <= 0) return;
   // A normal tile is transformed while it is still in the caches; only
-  // uniform outputs stream past them.
-  const bool streaming = !normal && streams_past_caches(n, d);
+  // uniform outputs stream past them. Nested scrambling makes its values
+  // several times slower than memory takes them, and plain stores were
+  // then measured faster than streaming ones.
+  const bool streaming = !normal && net.nested == nullptr && streams_past_caches(n, d);
   in_tiles(n, d, normal ? NORMAL_TILE_VALUES : UNIFORM_TILE_VALUES, LEAST_TILE_ROWS, checkpoint,
            [&](const Tile& tile) {
-    alignas(64) std::uint64_t digits[NET_BLOCK];
     alignas(64) std::uint64_t inputs[MAX_ORDER][NET_BLOCK];
     unsigned char step[NET_BLOCK];
     for (int row = 0; row < tile.rows; row += NET_BLOCK) {
@@ -72,10 +74,10 @@ void fill_net(double* out, int n, std::int64_t first, const DigitalNet& net, boo
           interlaced(net, j, index, m, step, inputs, to, streaming);
           continue;
         }
-        walk(net, j, index, m, step, digits);
-        write_net_block(NetOutputBlock{to, digits, m, net.output,
-                                       net.nested == nullptr ? nullptr : net.nested + NESTED_KEYS * j,
-                                       streaming});
+        write_net_walk(NetWalk{to, net.matrix + static_cast<std::int64_t>(j) * NET_COLUMNS,
+                               net_digits_at(net, j, index), index, m, step, net.output,
+                               net.nested == nullptr ? nullptr : net.nested + NESTED_KEYS * j,
+                               streaming});
       }
     }
     if (normal) {

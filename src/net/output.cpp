@@ -9,7 +9,17 @@ namespace lodiseq {
 
 namespace {
 
-inline double scalar_value(const NetOutputBlock& b, std::uint64_t x) {
+// A block of one coordinate's digits made into doubles.
+struct DigitBlock {
+  double* out;
+  const std::uint64_t* digits;
+  int m;
+  NetOutput output;
+  const std::uint64_t* keys;
+  bool streaming;
+};
+
+inline double scalar_value(const DigitBlock& b, std::uint64_t x) {
   if (b.keys != nullptr) x = nested_scramble(x, b.keys);
   return b.output == NetOutput::EXACT ? exact_value(x) : odd_value(x);
 }
@@ -30,19 +40,7 @@ inline __m128d exact_pair(__m128i x) {
 }
 #endif
 
-}  // namespace
-
-void write_net_block(const NetOutputBlock& b) {
-#if defined(LODISEQ_AVX2_DISPATCH)
-  if (cpu_has_avx2()) {
-    write_net_block_avx2(b);
-    return;
-  }
-#endif
-  write_net_block_portable(b);
-}
-
-void write_net_block_portable(const NetOutputBlock& b) {
+void write_digit_block(const DigitBlock& b) {
   int r = 0;
 #if defined(__SSE2__)
   // Streaming stores need 16-byte alignment: the first value alone when
@@ -68,6 +66,29 @@ void write_net_block_portable(const NetOutputBlock& b) {
   }
 #endif
   for (; r < b.m; ++r) b.out[r] = scalar_value(b, b.digits[r]);
+}
+
+}  // namespace
+
+void write_net_walk(const NetWalk& w) {
+#if defined(LODISEQ_AVX2_DISPATCH)
+  if (cpu_has_avx2()) {
+    write_net_walk_avx2(w);
+    return;
+  }
+#endif
+  write_net_walk_portable(w);
+}
+
+void write_net_walk_portable(const NetWalk& w) {
+  alignas(64) std::uint64_t digits[NET_WALK_ROWS];
+  std::uint64_t x = w.digits;
+  digits[0] = x;
+  for (int r = 1; r < w.m; ++r) {
+    x ^= w.column[w.step[r - 1]];
+    digits[r] = x;
+  }
+  write_digit_block(DigitBlock{w.out, digits, w.m, w.output, w.keys, w.streaming});
 }
 
 void write_interlaced_block(const InterlacedBlock& b) {

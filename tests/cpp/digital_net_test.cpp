@@ -137,38 +137,56 @@ TEST(DigitalNet, FillsPastTheCachesEqualTheDefinition) {
   }
 }
 
-// Each form of the output kernel against the scalar rule, on digits with
-// every pattern of bits, at every offset and length a block may have.
-TEST(DigitalNet, EveryOutputFormGivesTheScalarBits) {
-  std::vector<std::uint64_t> digits(64);
+// Each form of the walk against the scalar rule, on columns with every
+// pattern of bits, from indices at every position in a group of four (and
+// far along), into every offset from an alignment, at every length a walk
+// may have.
+TEST(DigitalNet, EveryWalkFormGivesTheScalarBits) {
   std::uint64_t state = 0x9E3779B97F4A7C15ull;
-  for (auto& x : digits) {
+  const auto next = [&state] {
     state ^= state << 13;
     state ^= state >> 7;
     state ^= state << 17;
-    x = state;
-  }
-  digits[0] = 0;
-  digits[1] = ~0ull;
+    return state;
+  };
+  std::vector<std::uint64_t> column(NET_COLUMNS);
+  for (auto& c : column) c = next();
+  column[0] = ~0ull;  // each step of the first column flips every digit
   const std::uint64_t keys[lodiseq::NESTED_KEYS] = {0x0123456789ABCDEFull, 0xFEDCBA9876543210ull,
                                                     0x0F1E2D3C4B5A6978ull, 0x8796A5B4C3D2E1F0ull};
-  std::vector<void (*)(const lodiseq::NetOutputBlock&)> forms = {lodiseq::write_net_block_portable};
-  if (lodiseq::cpu_has_avx2()) forms.push_back(lodiseq::write_net_block_avx2);
-  alignas(64) double out[80];
-  for (auto form : forms) {
-    for (lodiseq::NetOutput output : {lodiseq::NetOutput::EXACT, lodiseq::NetOutput::ODD}) {
-      for (bool nested : {false, true}) {
-        for (bool streaming : {false, true}) {
-          for (int offset = 0; offset < 8; ++offset) {
-            for (int m : {1, 2, 3, 5, 8, 13, 64 - offset}) {
-              form({out + offset, digits.data(), m, output, nested ? keys : nullptr, streaming});
-              for (int r = 0; r < m; ++r) {
-                std::uint64_t x = digits[r];
-                if (nested) x = lodiseq::nested_scramble(x, keys);
-                const double want = output == lodiseq::NetOutput::EXACT ? lodiseq::exact_value(x)
-                                                                       : lodiseq::odd_value(x);
-                ASSERT_TRUE(lodiseq_test::same_double(out[offset + r], want))
-                    << "offset " << offset << " m " << m << " r " << r << " nested " << nested;
+  std::vector<void (*)(const lodiseq::NetWalk&)> forms = {lodiseq::write_net_walk_portable};
+  if (lodiseq::cpu_has_avx2()) forms.push_back(lodiseq::write_net_walk_avx2);
+  const int longest = lodiseq::NET_WALK_ROWS;
+  std::vector<unsigned char> step(longest);
+  std::vector<std::uint64_t> digits(longest);
+  alignas(64) static double out[lodiseq::NET_WALK_ROWS + 16];
+  for (std::int64_t base : {std::int64_t{0}, (std::int64_t{1} << 40) - 6}) {
+    for (int shift = 0; shift < 8; ++shift) {
+      const std::int64_t index = base + shift;
+      for (int r = 0; r + 1 < longest; ++r) {
+        step[r] = static_cast<unsigned char>(lodiseq::gray_step_column(index + r));
+      }
+      // From index 0, the digits 0 and then all ones.
+      digits[0] = index == 0 ? 0 : next();
+      for (int r = 1; r < longest; ++r) digits[r] = digits[r - 1] ^ column[step[r - 1]];
+      for (auto form : forms) {
+        for (lodiseq::NetOutput output : {lodiseq::NetOutput::EXACT, lodiseq::NetOutput::ODD}) {
+          for (bool nested : {false, true}) {
+            for (bool streaming : {false, true}) {
+              for (int offset = 0; offset < 8; ++offset) {
+                for (int m : {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 64 - offset, longest - offset}) {
+                  form({out + offset, column.data(), digits[0], index, m, step.data(), output,
+                        nested ? keys : nullptr, streaming});
+                  for (int r = 0; r < m; ++r) {
+                    std::uint64_t x = digits[r];
+                    if (nested) x = lodiseq::nested_scramble(x, keys);
+                    const double want = output == lodiseq::NetOutput::EXACT ? lodiseq::exact_value(x)
+                                                                           : lodiseq::odd_value(x);
+                    ASSERT_TRUE(lodiseq_test::same_double(out[offset + r], want))
+                        << "index " << index << " offset " << offset << " m " << m << " r " << r
+                        << " nested " << nested << " streaming " << streaming;
+                  }
+                }
               }
             }
           }
