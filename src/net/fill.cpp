@@ -10,10 +10,11 @@ namespace lodiseq {
 
 namespace {
 
-// Indices whose step columns are found once for every coordinate, and
-// whose digits (of a higher-order net's inputs) go through small buffers
-// on their way out.
+// Indices whose step columns are found once for every coordinate; the
+// digits of a higher-order net's inputs go through small buffers of
+// INPUT_BLOCK on their way out.
 constexpr int NET_BLOCK = NET_WALK_ROWS;
+constexpr int INPUT_BLOCK = 2048;
 constexpr int LEAST_TILE_ROWS = 256;
 
 // step[r]: the column of the step from index + r to the next, r < m - 1
@@ -37,16 +38,20 @@ void walk(const DigitalNet& net, int j, std::int64_t index, int m, const unsigne
 // Output coordinate j of a nested-scrambled net of higher order: each of
 // its inputs walked, then scrambled, interlaced and shifted on the way out.
 void interlaced(const DigitalNet& net, int j, std::int64_t index, int m, const unsigned char* step,
-                std::uint64_t (*inputs)[NET_BLOCK], double* to, bool streaming) {
-  const std::uint64_t* walked[MAX_ORDER] = {};
-  const std::uint64_t* keys[MAX_ORDER] = {};
-  for (int a = 0; a < net.order; ++a) {
-    const int input = j * net.order + a;
-    walk(net, input, index, m, step, inputs[a]);
-    walked[a] = inputs[a];
-    keys[a] = net.nested + NESTED_KEYS * static_cast<std::int64_t>(input);
+                std::uint64_t (*inputs)[INPUT_BLOCK], double* to, bool streaming) {
+  for (int from = 0; from < m; from += INPUT_BLOCK) {
+    const int rows = m - from < INPUT_BLOCK ? m - from : INPUT_BLOCK;
+    const std::uint64_t* walked[MAX_ORDER] = {};
+    const std::uint64_t* keys[MAX_ORDER] = {};
+    for (int a = 0; a < net.order; ++a) {
+      const int input = j * net.order + a;
+      walk(net, input, index + from, rows, step + from, inputs[a]);
+      walked[a] = inputs[a];
+      keys[a] = net.nested + NESTED_KEYS * static_cast<std::int64_t>(input);
+    }
+    write_interlaced_block(
+        InterlacedBlock{to + from, walked, keys, net.order, net.shift[j], rows, streaming});
   }
-  write_interlaced_block(InterlacedBlock{to, walked, keys, net.order, net.shift[j], m, streaming});
 }
 
 }  // namespace
@@ -62,7 +67,7 @@ void fill_net(double* out, int n, std::int64_t first, const DigitalNet& net, boo
   const bool streaming = !normal && net.nested == nullptr && streams_past_caches(n, d);
   in_tiles(n, d, normal ? NORMAL_TILE_VALUES : UNIFORM_TILE_VALUES, LEAST_TILE_ROWS, checkpoint,
            [&](const Tile& tile) {
-    alignas(64) std::uint64_t inputs[MAX_ORDER][NET_BLOCK];
+    alignas(64) std::uint64_t inputs[MAX_ORDER][INPUT_BLOCK];
     unsigned char step[NET_BLOCK];
     for (int row = 0; row < tile.rows; row += NET_BLOCK) {
       const int m = tile.rows - row < NET_BLOCK ? tile.rows - row : NET_BLOCK;

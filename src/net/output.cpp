@@ -80,15 +80,20 @@ void write_net_walk(const NetWalk& w) {
   write_net_walk_portable(w);
 }
 
+// The digits go through a buffer of this many at a time.
+constexpr int WALK_BUFFER = 2048;
+
 void write_net_walk_portable(const NetWalk& w) {
-  alignas(64) std::uint64_t digits[NET_WALK_ROWS];
+  alignas(64) std::uint64_t digits[WALK_BUFFER];
   std::uint64_t x = w.digits;
-  digits[0] = x;
-  for (int r = 1; r < w.m; ++r) {
-    x ^= w.column[w.step[r - 1]];
-    digits[r] = x;
+  for (int from = 0; from < w.m; from += WALK_BUFFER) {
+    const int m = w.m - from < WALK_BUFFER ? w.m - from : WALK_BUFFER;
+    for (int r = 0; r < m; ++r) {
+      if (from + r > 0) x ^= w.column[w.step[from + r - 1]];
+      digits[r] = x;
+    }
+    write_digit_block(DigitBlock{w.out + from, digits, m, w.output, w.keys, w.streaming});
   }
-  write_digit_block(DigitBlock{w.out, digits, w.m, w.output, w.keys, w.streaming});
 }
 
 void write_interlaced_block(const InterlacedBlock& b) {

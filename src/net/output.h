@@ -23,8 +23,9 @@ inline double odd_value(std::uint64_t x) {
   return static_cast<double>(static_cast<std::int64_t>((x >> 11) | 1)) * 0x1p-53;
 }
 
-// The most indices of one walk.
-constexpr int NET_WALK_ROWS = 2048;
+// The most indices of one walk: long runs of one column, which streaming
+// stores were measured to write out faster than runs of 2048.
+constexpr int NET_WALK_ROWS = 8192;
 
 // One coordinate's values at indices index .. index + m - 1 (m at most
 // NET_WALK_ROWS) into out[0 .. m - 1]: its digits at `index` carried
