@@ -60,6 +60,19 @@ inline QuadGroup operator^(QuadGroup x, QuadGroup y) { return {x.a ^ y.a, x.b ^ 
 inline QuadGroup operator+(QuadGroup x, QuadGroup y) { return {x.a + y.a, x.b + y.b, x.c + y.c, x.d + y.d}; }
 inline QuadGroup operator*(QuadGroup x, QuadGroup y) { return {x.a * y.a, x.b * y.b, x.c * y.c, x.d * y.d}; }
 
+// Four words of which only the low 32 bits are kept, products modulo 2^32
+// in one multiplication: the nested hash's low 32 bits depend on its
+// input's low 32 bits alone (no step carries information downwards), and a
+// net of order 2 or 3 takes at most the first 32 digits of each scrambled
+// input, those bits reversed.
+struct LowHalves {
+  __m256i v;
+  static LowHalves all(std::uint64_t x) { return LowHalves{_mm256_set1_epi64x(static_cast<long long>(x))}; }
+};
+inline LowHalves operator^(LowHalves a, LowHalves b) { return LowHalves{_mm256_xor_si256(a.v, b.v)}; }
+inline LowHalves operator+(LowHalves a, LowHalves b) { return LowHalves{_mm256_add_epi32(a.v, b.v)}; }
+inline LowHalves operator*(LowHalves a, LowHalves b) { return LowHalves{_mm256_mullo_epi32(a.v, b.v)}; }
+
 // The reversal of each word's bits: each byte's bits reversed by two
 // nibble lookups, then the bytes of each word in reverse order (the same
 // result as reversed_lanes(), in fewer steps).
@@ -238,13 +251,15 @@ void write_net_walk_avx2(const NetWalk& w) {
 }
 
 void write_interlaced_block_avx2(const InterlacedBlock& b) {
-  NestedKeys<WordQuad> keys[MAX_ORDER] = {NestedKeys<WordQuad>(b.keys[0]),
-                                          NestedKeys<WordQuad>(b.keys[b.order > 1 ? 1 : 0]),
-                                          NestedKeys<WordQuad>(b.keys[b.order > 2 ? 2 : 0])};
+  NestedKeys<LowHalves> keys[MAX_ORDER] = {NestedKeys<LowHalves>(b.keys[0]),
+                                           NestedKeys<LowHalves>(b.keys[b.order > 1 ? 1 : 0]),
+                                           NestedKeys<LowHalves>(b.keys[b.order > 2 ? 2 : 0])};
   const WordQuad shift = WordQuad::all(b.shift);
   const auto values = [&](const std::uint64_t* const* from, int r) {
     WordQuad in[MAX_ORDER];
-    for (int a = 0; a < b.order; ++a) in[a] = reversed_quad(nested_lanes(WordQuad::load(from[a] + r), keys[a]));
+    for (int a = 0; a < b.order; ++a) {
+      in[a] = reversed_quad(WordQuad{nested_lanes(LowHalves{WordQuad::load(from[a] + r).v}, keys[a]).v});
+    }
     return odd_quad((interlaced_lanes(in, b.order) ^ shift).v);
   };
   // Fewer than four values: through a full register, from and to copies.
