@@ -287,7 +287,9 @@ windows: setup-windows
 # double(), alternating round by round; prints medians and the ratios. The
 # library is built at -O2, as R builds it by default. Then randomised QMC's
 # convergence against SciPy's, the 2008 direction numbers' points against
-# SciPy's, and an Asian option's variance reductions.
+# SciPy's, an Asian option's variance reductions, what the guaranteed
+# rules' bounds cost against the fill of their points, and the stopping
+# rules measured on integrands with known values.
 bench: setup-bench install
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS=-O2 -DLODISEQ_BENCH=ON
 	cmake --build build/bench -j2 --target native_bench
@@ -299,6 +301,8 @@ bench: setup-bench install
 	R_LIBS=$(R_LIB) Rscript --vanilla bench/tolerance.R
 	R_LIBS=$(R_LIB) Rscript --vanilla bench/lattice_rates.R
 	R_LIBS=$(R_LIB) Rscript --vanilla bench/higher_order_rates.R
+	R_LIBS=$(R_LIB) Rscript --vanilla bench/transform_cost.R
+	R_LIBS=$(R_LIB) Rscript --vanilla bench/rules_suite.R
 
 clean:
 	rm -rf build .lib

@@ -120,9 +120,12 @@
 #'   whatever the plan), a cluster, or `"future"`.
 #' @param directions For Sobol points, their direction numbers (see
 #'   [sobol_generator()]).
-#' @param rule The stopping rule: `NULL` for `replicated_rule(replicates,
-#'   level)`, or a rule made by [replicated_rule()], [net_rule()] or
-#'   [lattice_rule()] (see [rules] for which to choose).
+#' @param rule The stopping rule: a rule made by [replicated_rule()],
+#'   [net_rule()] or [lattice_rule()] (see [rules] for which to choose), or
+#'   `NULL`: `replicated_rule(replicates, level)`, 30 replicates at 0.95 as
+#'   in 3.0.0 unless given, or for a run to a tolerance that gives neither
+#'   `replicates` nor `level`, `replicated_rule()`, whose defaults (16
+#'   replicates, level 0.999) were chosen for such runs (see [rules]).
 #' @param combine How `abs_tol` and `rel_tol` combine: `"either"` (an
 #'   output's error may be up to the larger of the two) or `"both"` (the
 #'   smaller).
@@ -199,7 +202,8 @@ qmc_integrate <- function(f, dimension, n, ..., replicates = 30, sequence = "sob
                           bound = NULL, control = NULL, control_mean = NULL) {
   alias <- dimension_alias(sys.call(), parent.frame())
   if (missing(n)) n <- default_n(abs_tol, rel_tol)
-  rule <- resolve_rule(rule, replicates, !missing(replicates), level, !missing(level))
+  rule <- resolve_rule(rule, replicates, !missing(replicates), level, !missing(level),
+                       !is.null(abs_tol) || !is.null(rel_tol))
   if (is.null(scrambling) && identical(sequence, "sobol")) scrambling <- rule_scrambling(rule)
   setup <- with_alias_hint(alias, integration_setup(
     f, if (missing(dimension)) NULL else dimension, n, list(...), sequence, scrambling, seed,
@@ -261,8 +265,14 @@ qmc_continue <- function(result, abs_tol = NULL, rel_tol = NULL, n_max = NULL, b
 
 # The rule a call asks for: its own, or the replicated rule of its
 # `replicates` and `level` (which a rule given with them would contradict).
-resolve_rule <- function(rule, replicates, replicates_given, level, level_given) {
-  if (is.null(rule)) return(replicated_rule(replicates, level))
+# A run to a tolerance that names no replicates, level or rule takes
+# replicated_rule()'s defaults, chosen for such runs; otherwise the
+# replicates and level given (or 3.0.0's defaults, 30 and 0.95).
+resolve_rule <- function(rule, replicates, replicates_given, level, level_given, tolerance) {
+  if (is.null(rule)) {
+    if (tolerance && !replicates_given && !level_given) return(replicated_rule())
+    return(replicated_rule(replicates, level))
+  }
   rule <- check_rule(rule)
   if (replicates_given || level_given) {
     abort("`rule` is given, so `", if (replicates_given) "replicates" else "level", "` belongs ",

@@ -85,7 +85,8 @@ transform_absorb <- function(rule, transform, memory, results, from, to, setting
       classed_warning("lodiseq_cone_violated", sprintf(paste0(
         "At %s points the integrand's %s coefficients do not decay as the rule's bound assumes ",
         "(it is outside the cone the guarantee covers: a peak, ridge or jump the points have not ",
-        "resolved): the error bound is an estimate, not a guarantee. Consider replicated_rule()."),
+        "resolved, or in many dimensions a decay they have not reached): the error bound is an ",
+        "estimate, not a guarantee. Consider replicated_rule()."),
         format(to, scientific = FALSE), if (transform == "walsh") "Walsh" else "Fourier"))
     }
     memory$violated <- TRUE
@@ -102,11 +103,15 @@ transform_absorb <- function(rule, transform, memory, results, from, to, setting
 # at the top level m of the ordered coefficients below CONE_SLACK times the
 # largest sum at the levels from l_star to m - r (the levels whose
 # coefficients bound the error), checked once there are two of those. A
-# smooth integrand's sums fall by far more over r levels, though not level
-# by level (a lattice's jump with its generating vector); sums that stay
-# level, or grow, are those of a peak, ridge or jump the points have not
-# resolved.
-CONE_SLACK <- 0.5
+# smooth integrand's sums in few dimensions fall by orders of magnitude
+# over r levels, though not level by level (a lattice's jump with its
+# generating vector); sums that have not fallen at all are those of a peak,
+# ridge or jump the points have not resolved, or of an integrand of many
+# dimensions whose coefficients the points have not yet reached the decay
+# of. Measured (bench/rules_suite.R), a slack of 1/2 warned on half the
+# runs of Genz's Gaussian in 5 dimensions, which every run integrates
+# within its tolerance.
+CONE_SLACK <- 1
 
 # The fewest points whose coefficients the check can judge, and which a
 # run to a tolerance therefore reaches before it stops.

@@ -37,6 +37,56 @@
 #' stops when every output is done (under `replicated_rule()`, at the first
 #' stage where every interval is within its tolerance, as in 3.0.0).
 #'
+#' @section Choosing a rule:
+#' Measured on the problems of the table in section 'Measured', 100
+#' seeds each, against 3.0.0's rule with 16 replicates
+#' (`replicated_rule(16, level = 0.95, n_min = n, confirm = 1)`), as
+#' geometric means over the problems other than the corner peak:
+#' \itemize{
+#'   \item `net_rule()` takes 0.67 times the points and lands 0.07 times
+#'     as far from the integral (median errors). It is within its tolerance
+#'     in at least 99% of runs on every such problem but two in 10
+#'     dimensions, Genz's Gaussian (93%) and continuous (84%) families,
+#'     where every run warned that the integrand left its cone. On the
+#'     corner peak it falls from 99% in 5 dimensions to 23% in 10.
+#'   \item `net_rule(r = 2)`, whose bound reads the coefficients two levels
+#'     below the top rather than four, is tighter where they decay fast and
+#'     wider where they do not: 0.63 times the points, 0.09 times the
+#'     error, and at least 99% within on every problem but the corner
+#'     peak (54% in 10 dimensions). The default stays r = 4, as
+#'     published; `fudge = function(m) 2^-m`, a bound five times tighter,
+#'     fell to 29%.
+#'   \item `lattice_rule()` (with the tent) takes 0.59 times the points and
+#'     lands 0.11 times as far, but misses on Genz's oscillatory family in
+#'     5 dimensions (29% within, with no warning: a fault of the published
+#'     rule's bound there, not of the cone check) and on the corner peak
+#'     (60% in 5 dimensions, 12% in 10).
+#'   \item `replicated_rule()`, with its defaults of 16 replicates at level
+#'     0.999, is within in 100% of runs on every problem but the corner
+#'     peak in 10 dimensions (97%), at 2.04 times the points of 3.0.0's
+#'     rule. The defaults were chosen as the cheapest measured that reach
+#'     95% everywhere: 30 replicates at 0.95 (3.0.0's) reached 86% on
+#'     that peak (1.32 times the points), 30 at 0.99 reached 94% (1.74
+#'     times), 16 at 0.99 with `confirm = 2` 95% (2.57 times).
+#' }
+#' The guaranteed rules stop at powers of two only, so on a problem where 16
+#' replicates of \eqn{2^{10}} points suffice they may take \eqn{2^{15}}: twice
+#' the points (Genz's oscillatory and Gaussian families in 5 dimensions),
+#' for errors a tenth the size.
+#'
+#' So: for a smooth integrand in few dimensions, `net_rule()` (or
+#' `lattice_rule()` for a periodic one); for a peaky one (a corner peak, a
+#' narrow ridge), a discontinuous one, or when a standard error, a
+#' covariance or [qmc_combine()] is wanted, `replicated_rule()`. A warning
+#' of class `lodiseq_cone_violated` is the sign to switch. On a ridge
+#' \eqn{\exp(-((x_1 - c)/10^{-3})^2)} in 2 dimensions, `net_rule()` warned
+#' in 91% of runs and the rest took a median of 262,144 points; none ended
+#' silently wrong. A posterior mean as a ratio of two integrals (`estimand`)
+#' was within its tolerance in all 100 runs under both `net_rule()` and
+#' `replicated_rule()`, and the Asian option of the vignette with its
+#' geometric-average twin as control (`control`) took 8 times fewer points
+#' under both.
+#'
 #' @section The cone:
 #' The guarantee holds for integrands whose coefficients decay steadily:
 #' the published cone bounds the sums of the coefficients' magnitudes at
@@ -45,12 +95,14 @@
 #' \eqn{\ell^*} on. What the points show of it is checked at every stage
 #' of at least \eqn{2^{\ell^* + r + 1}} points (2048 by default, the
 #' fewest a run to a tolerance stops at): the sum at the top level
-#' \eqn{m} must be below half the largest sum at the levels from `l_star`
-#' to \eqn{m - r}, the levels whose coefficients bound the error. A smooth
-#' integrand's sums fall by far more over \eqn{r} levels; sums that stay
-#' level, or grow, are those of a peak, a ridge or a jump that the points
-#' have not yet resolved. The integrand is then outside the cone, the
-#' guarantee does not hold for it, and a warning of class
+#' \eqn{m} must be below the largest sum at the levels from `l_star` to
+#' \eqn{m - r}, the levels whose coefficients bound the error. A smooth
+#' integrand's sums in few dimensions fall by orders of magnitude over
+#' \eqn{r} levels; sums that have not fallen at all are those of a peak, a
+#' ridge or a jump that the points have not yet resolved, or of an
+#' integrand in many dimensions whose decay the points have not reached.
+#' The integrand is then outside the cone, the guarantee does not hold for
+#' it, and a warning of class
 #' `lodiseq_cone_violated` says so once; the run carries on, its bound then
 #' only an estimate, and the result records it (`cone_violated`). A result
 #' of fewer points than the check needs records `cone_checked = FALSE` and
@@ -89,7 +141,7 @@ NULL
 
 #' @rdname rules
 #' @export
-replicated_rule <- function(replicates = 30, level = 0.95, n_min = NULL, confirm = 1) {
+replicated_rule <- function(replicates = 16, level = 0.999, n_min = NULL, confirm = 1) {
   replicates <- check_whole_r(replicates, "replicates", 2, MAX_REPLICATES)
   level <- check_probability_level(level)
   if (!is.null(n_min)) n_min <- check_whole_r(n_min, "n_min", 1, 2^53)

@@ -102,8 +102,12 @@ higher-order nets (see \code{\link[=sobol_generator]{sobol_generator()}}), which
 smooth integrands in few dimensions; with \code{"nested-uniform"}, \code{"lms"}
 or \code{"digital-shift"}.}
 
-\item{rule}{The stopping rule: \code{NULL} for \code{replicated_rule(replicates, level)}, or a rule made by \code{\link[=replicated_rule]{replicated_rule()}}, \code{\link[=net_rule]{net_rule()}} or
-\code{\link[=lattice_rule]{lattice_rule()}} (see \link{rules} for which to choose).}
+\item{rule}{The stopping rule: a rule made by \code{\link[=replicated_rule]{replicated_rule()}},
+\code{\link[=net_rule]{net_rule()}} or \code{\link[=lattice_rule]{lattice_rule()}} (see \link{rules} for which to choose), or
+\code{NULL}: \code{replicated_rule(replicates, level)}, 30 replicates at 0.95 as
+in 3.0.0 unless given, or for a run to a tolerance that gives neither
+\code{replicates} nor \code{level}, \code{replicated_rule()}, whose defaults (16
+replicates, level 0.999) were chosen for such runs (see \link{rules}).}
 
 \item{combine}{How \code{abs_tol} and \code{rel_tol} combine: \code{"either"} (an
 output's error may be up to the larger of the two) or \code{"both"} (the

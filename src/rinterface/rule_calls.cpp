@@ -4,6 +4,8 @@
 // the ordered wavenumbers.
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <new>
 
 #include "rinterface/arguments.h"
 #include "rinterface/calls.h"
@@ -17,6 +19,22 @@ namespace rinterface {
 namespace {
 
 constexpr const char* TRANSFORM_NAMES[] = {"walsh", "fourier"};
+
+// The magnitudes' scratch, kept between the stages of a run: a fresh
+// buffer of a stage's size costs more to fault in than the ordering that
+// fills it. Runs of more than KEPT points take theirs afresh.
+constexpr std::int64_t KEPT = std::int64_t{1} << 22;
+
+double* kept_scratch(std::int64_t n) {
+  static std::unique_ptr<double[]> kept;
+  static std::int64_t size = 0;
+  if (size < n) {
+    kept.reset(new (std::nothrow) double[static_cast<std::size_t>(n)]);
+    size = kept ? n : 0;
+    if (!kept) fail("Not enough memory to order the coefficients of this stage.");
+  }
+  return kept.get();
+}
 
 bool is_power_of_two(std::int64_t n) { return n > 0 && (n & (n - 1)) == 0; }
 
@@ -95,17 +113,17 @@ SEXP transform_levels_call(SEXP coefficients, SEXP transform) {
   const int k = INTEGER(dim)[1];
   if (!is_power_of_two(n)) fail("`coefficients` must be those of a power of two of points.");
   const int m = log2_of(n);
-  double* magnitude = reinterpret_cast<double*>(R_alloc(n, sizeof(double)));
-  std::int64_t* map = reinterpret_cast<std::int64_t*>(R_alloc(n, sizeof(std::int64_t)));
   SEXP sums = PROTECT(Rf_allocMatrix(REALSXP, m + 1, k));
+  double* magnitude = n <= KEPT ? kept_scratch(n)
+                                : reinterpret_cast<double*>(R_alloc(n, sizeof(double)));
   for (int j = 0; j < k; ++j) {
     const double* c = REAL(coefficients) + static_cast<std::int64_t>(j) * per * n;
     for (std::int64_t i = 0; i < n; ++i) {
       magnitude[i] = fourier ? std::sqrt(c[2 * i] * c[2 * i] + c[2 * i + 1] * c[2 * i + 1])
                              : std::fabs(c[i]);
     }
-    order_wavenumbers(magnitude, m, map);
-    level_sums(magnitude, map, m, REAL(sums) + static_cast<std::int64_t>(j) * (m + 1));
+    order_magnitudes(magnitude, m);
+    level_sums(magnitude, m, REAL(sums) + static_cast<std::int64_t>(j) * (m + 1));
   }
   UNPROTECT(1);
   return sums;

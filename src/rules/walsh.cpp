@@ -1,29 +1,86 @@
 #include "rules/walsh.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace lodiseq {
 
-void walsh_transform(double* y, std::int64_t n) {
-  for (std::int64_t half = 1; half < n; half *= 2) {
-    for (std::int64_t block = 0; block < n; block += 2 * half) {
-      for (std::int64_t i = block; i < block + half; ++i) {
-        const double a = y[i], b = y[i + half];
-        // Halved at every level: the normalisation, exact in binary.
-        y[i] = (a + b) * 0.5;
-        y[i + half] = (a - b) * 0.5;
-      }
+namespace {
+
+// Levels whose butterflies stay within blocks of this many values (32 KB
+// of doubles, 64 KB of complex pairs) run block by block, in cache; the
+// butterflies of a level are independent of one another, so the order
+// they run in cannot change a bit.
+constexpr std::int64_t BLOCK = 4096;
+
+inline void butterfly(double& u, double& v) {
+  const double a = u, b = v;
+  // Halved at every level: the normalisation, exact in binary.
+  u = (a + b) * 0.5;
+  v = (a - b) * 0.5;
+}
+
+void walsh_level(double* y, std::int64_t n, std::int64_t half) {
+  for (std::int64_t block = 0; block < n; block += 2 * half) {
+    double* a = y + block;
+    double* b = a + half;
+    for (std::int64_t i = 0; i < half; ++i) butterfly(a[i], b[i]);
+  }
+}
+
+// Three levels at once, of spans half, 2 half and 4 half: the same
+// butterflies in the same order for each value, one pass over the values
+// instead of three.
+void walsh_levels3(double* y, std::int64_t n, std::int64_t half) {
+  for (std::int64_t block = 0; block < n; block += 8 * half) {
+    double* p0 = y + block;
+    double *p1 = p0 + half, *p2 = p1 + half, *p3 = p2 + half, *p4 = p3 + half;
+    double *p5 = p4 + half, *p6 = p5 + half, *p7 = p6 + half;
+    for (std::int64_t i = 0; i < half; ++i) {
+      double x0 = p0[i], x1 = p1[i], x2 = p2[i], x3 = p3[i];
+      double x4 = p4[i], x5 = p5[i], x6 = p6[i], x7 = p7[i];
+      butterfly(x0, x1);
+      butterfly(x2, x3);
+      butterfly(x4, x5);
+      butterfly(x6, x7);
+      butterfly(x0, x2);
+      butterfly(x1, x3);
+      butterfly(x4, x6);
+      butterfly(x5, x7);
+      butterfly(x0, x4);
+      butterfly(x1, x5);
+      butterfly(x2, x6);
+      butterfly(x3, x7);
+      p0[i] = x0;
+      p1[i] = x1;
+      p2[i] = x2;
+      p3[i] = x3;
+      p4[i] = x4;
+      p5[i] = x5;
+      p6[i] = x6;
+      p7[i] = x7;
     }
   }
 }
 
+// The levels of spans from `half` up to below `end`, three at a time.
+void walsh_levels(double* y, std::int64_t n, std::int64_t half, std::int64_t end) {
+  for (; half * 8 <= end; half *= 8) walsh_levels3(y, n, half);
+  for (; half < end; half *= 2) walsh_level(y, n, half);
+}
+
+}  // namespace
+
+void walsh_transform(double* y, std::int64_t n) {
+  const std::int64_t block = std::min(n, BLOCK);
+  for (std::int64_t start = 0; start < n; start += block) walsh_levels(y + start, block, 1, block);
+  walsh_levels(y, n, block, n);
+}
+
 void walsh_double(double* c, std::int64_t n) {
   walsh_transform(c + n, n);
-  for (std::int64_t k = 0; k < n; ++k) {
-    const double a = c[k], b = c[k + n];
-    c[k] = (a + b) * 0.5;
-    c[k + n] = (a - b) * 0.5;
-  }
+  walsh_level(c, 2 * n, n);
 }
 
 namespace {
@@ -46,29 +103,45 @@ int level_of(std::int64_t n) {
   return m;
 }
 
-// The butterflies of span `half` over c[from .. from + 2 half) (complex
-// pairs), b times exp(-pi i k / half), the roots from the previous by one
-// product each, in a fixed order.
-void butterflies(double* c, std::int64_t half, std::int64_t count) {
+// exp(-pi i k / half) for k = 0 .. half - 1 as pairs, each from the one
+// before by one product with exp(-pi i / half): the roots of a level have
+// these bits wherever they are used.
+void roots(std::int64_t half, double* w) {
   double step_c = -1.0, step_s = 0.0;  // exp(-pi i): half = 1 needs no step
   if (half > 1) half_angles(level_of(half), step_c, step_s);
   double wr = 1.0, wi = 0.0;
   for (std::int64_t k = 0; k < half; ++k) {
-    for (std::int64_t block = 0; block < count; block += 2 * half) {
-      double* a = c + 2 * (block + k);
-      double* b = c + 2 * (block + k + half);
-      const double tr = wr * b[0] + wi * b[1];
-      const double ti = wr * b[1] - wi * b[0];
-      const double ar = a[0], ai = a[1];
-      a[0] = (ar + tr) * 0.5;
-      a[1] = (ai + ti) * 0.5;
-      b[0] = (ar - tr) * 0.5;
-      b[1] = (ai - ti) * 0.5;
-    }
+    w[2 * k] = wr;
+    w[2 * k + 1] = wi;
     const double r = wr * step_c - wi * step_s;
     wi = wi * step_c + wr * step_s;
     wr = r;
   }
+}
+
+// The butterflies of span `half` over `count` complex pairs from c: b
+// times its root, then the two halved.
+void fourier_level(double* c, std::int64_t half, std::int64_t count, const double* w) {
+  for (std::int64_t block = 0; block < count; block += 2 * half) {
+    double* a = c + 2 * block;
+    double* b = a + 2 * half;
+    for (std::int64_t k = 0; k < half; ++k) {
+      const double wr = w[2 * k], wi = w[2 * k + 1];
+      const double tr = wr * b[2 * k] + wi * b[2 * k + 1];
+      const double ti = wr * b[2 * k + 1] - wi * b[2 * k];
+      const double ar = a[2 * k], ai = a[2 * k + 1];
+      a[2 * k] = (ar + tr) * 0.5;
+      a[2 * k + 1] = (ai + ti) * 0.5;
+      b[2 * k] = (ar - tr) * 0.5;
+      b[2 * k + 1] = (ai - ti) * 0.5;
+    }
+  }
+}
+
+void fourier_span(double* c, std::int64_t half, std::int64_t count) {
+  std::vector<double> w(2 * half);
+  roots(half, w.data());
+  fourier_level(c, half, count, w.data());
 }
 
 }  // namespace
@@ -76,12 +149,20 @@ void butterflies(double* c, std::int64_t half, std::int64_t count) {
 void fourier_transform(double* c, std::int64_t n) {
   // Values in bit-reversed order: decimation in time, butterflies of
   // growing span, each level halved.
-  for (std::int64_t half = 1; half < n; half *= 2) butterflies(c, half, n);
+  const std::int64_t block = std::min(n, BLOCK / 2);
+  std::vector<double> w(2 * block);  // the roots of every span below the block, span h at 2h
+  for (std::int64_t half = 1; half < block; half *= 2) roots(half, w.data() + 2 * half);
+  for (std::int64_t start = 0; start < n; start += block) {
+    for (std::int64_t half = 1; half < block; half *= 2) {
+      fourier_level(c + 2 * start, half, block, w.data() + 2 * half);
+    }
+  }
+  for (std::int64_t half = block; half < n; half *= 2) fourier_span(c, half, n);
 }
 
 void fourier_double(double* c, std::int64_t n) {
   fourier_transform(c + 2 * n, n);
-  butterflies(c, n, 2 * n);
+  fourier_span(c, n, 2 * n);
 }
 
 }  // namespace lodiseq

@@ -12,13 +12,12 @@
 
 namespace lodiseq {
 
-// map[0 .. 2^m): the coefficient at each ordered wavenumber, from the
-// coefficients' magnitudes.
-void order_wavenumbers(const double* magnitude, int m, std::int64_t* map);
+// magnitude[0 .. 2^m) put in the order of the wavenumbers.
+void order_magnitudes(double* magnitude, int m);
 
-// sums[l], l = 0 .. m: the magnitudes at ordered wavenumbers
+// sums[l], l = 0 .. m: the ordered magnitudes at wavenumbers
 // floor(2^(l - 1)) .. 2^l - 1 (level 0 the constant term alone).
-void level_sums(const double* magnitude, const std::int64_t* map, int m, double* sums);
+void level_sums(const double* ordered, int m, double* sums);
 
 }  // namespace lodiseq
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "rules/walsh.h"
+#include "rules/wavenumbers.h"
 #include "test_support.h"
 
 namespace {
@@ -76,6 +77,79 @@ TEST(Fourier, DoublingEqualsTheWholeTransform) {
     lodiseq::fourier_double(doubled.data(), n);
     for (std::int64_t k = 0; k < 4 * n; ++k) EXPECT_SAME_DOUBLE(doubled[k], whole[k]);
   }
+}
+
+// The transforms level by level over the whole array, as written in the
+// papers: the blocked ones must give their bits.
+void plain_walsh(double* y, std::int64_t n) {
+  for (std::int64_t half = 1; half < n; half *= 2) {
+    for (std::int64_t i = 0; i < n; ++i) {
+      if (i & half) continue;
+      const double a = y[i], b = y[i + half];
+      y[i] = (a + b) * 0.5;
+      y[i + half] = (a - b) * 0.5;
+    }
+  }
+}
+
+void plain_fourier(double* c, std::int64_t n) {
+  for (std::int64_t half = 1; half < n; half *= 2) {
+    double step_c = -1.0, step_s = 0.0;
+    if (half > 1) {
+      step_c = 0.0;
+      step_s = 1.0;
+      for (std::int64_t h = 4; h <= half; h *= 2) {
+        const double co = std::sqrt((1.0 + step_c) * 0.5);
+        step_s = step_s / (2.0 * co);
+        step_c = co;
+      }
+    }
+    double wr = 1.0, wi = 0.0;
+    for (std::int64_t k = 0; k < half; ++k) {
+      for (std::int64_t block = 0; block < n; block += 2 * half) {
+        double* a = c + 2 * (block + k);
+        double* b = c + 2 * (block + k + half);
+        const double tr = wr * b[0] + wi * b[1];
+        const double ti = wr * b[1] - wi * b[0];
+        const double ar = a[0], ai = a[1];
+        a[0] = (ar + tr) * 0.5;
+        a[1] = (ai + ti) * 0.5;
+        b[0] = (ar - tr) * 0.5;
+        b[1] = (ai - ti) * 0.5;
+      }
+      const double r = wr * step_c - wi * step_s;
+      wi = wi * step_c + wr * step_s;
+      wr = r;
+    }
+  }
+}
+
+TEST(Transforms, BlockedEqualTheLevelByLevelOnesBitForBit) {
+  for (std::int64_t n : std::vector<std::int64_t>{1, 4, 2048, 4096, 8192, 1 << 15}) {
+    std::vector<double> y = values(n), blocked = y, plain = y;
+    lodiseq::walsh_transform(blocked.data(), n);
+    plain_walsh(plain.data(), n);
+    for (std::int64_t k = 0; k < n; ++k) EXPECT_SAME_DOUBLE(blocked[k], plain[k]);
+    std::vector<double> cb(2 * n), cp(2 * n);
+    for (std::int64_t k = 0; k < n; ++k) cb[2 * k] = cp[2 * k] = y[k];
+    lodiseq::fourier_transform(cb.data(), n);
+    plain_fourier(cp.data(), n);
+    for (std::int64_t k = 0; k < 2 * n; ++k) EXPECT_SAME_DOUBLE(cb[k], cp[k]);
+  }
+}
+
+TEST(Wavenumbers, OrderingSwapsPartnersFromTheTopLevelDown) {
+  // Written out for 8 wavenumbers: level 2 compares 1..3 with 5..7 (5 and
+  // 7 move up), then level 1 compares 1 with 3 (7 moves up again).
+  std::vector<double> magnitude = {9, 1, 2, 3, 4, 5, 0.5, 7};
+  lodiseq::order_magnitudes(magnitude.data(), 3);
+  EXPECT_EQ(magnitude, (std::vector<double>{9, 7, 2, 5, 4, 1, 0.5, 3}));
+  double sums[4];
+  lodiseq::level_sums(magnitude.data(), 3, sums);
+  EXPECT_EQ(sums[0], 9);
+  EXPECT_EQ(sums[1], 7);
+  EXPECT_EQ(sums[2], 7);
+  EXPECT_EQ(sums[3], 8.5);
 }
 
 }  // namespace

@@ -113,15 +113,17 @@ test_that("a run to a tolerance is the fixed run of the points it stops at, bit 
     expect_gte(hits, 0.9 * length(seeds))
   }
   # The stopping point is the first power of two from 2^4 whose fixed run is
-  # narrow enough: the fixed run's convergence has every one.
+  # narrow enough: the fixed run's convergence has every one. (A run to a
+  # tolerance that names no rule takes replicated_rule()'s defaults.)
   for (seed in 1:3) {
     r <- qmc_integrate(genz, 5, 2^4, abs_tol = 1e-5, n_max = 2^16, seed = seed)
-    fixed <- qmc_integrate(genz, 5, 2^12, seed = seed)
+    fixed <- qmc_integrate(genz, 5, 2^12, seed = seed, rule = replicated_rule())
     widths <- (fixed$convergence$upper - fixed$convergence$lower) / 2
     first <- min(fixed$convergence$n[fixed$convergence$n >= 2^4 & widths <= 1e-5])
     expect_identical(r$points, first)
     expect_identical(r$estimate, fixed$convergence$estimate[fixed$convergence$n == first])
-    expect_identical(r$estimate, qmc_integrate(genz, 5, first, seed = seed)$estimate)
+    expect_identical(r$estimate, qmc_integrate(genz, 5, first, seed = seed,
+                                               rule = replicated_rule())$estimate)
   }
   r <- qmc_integrate(genz, 5, 2^4, abs_tol = 1e-6, n_max = 2^16, seed = 1)
   expect_true(all(r$stages$n == 2^(4:(3 + nrow(r$stages)))))
@@ -158,7 +160,7 @@ test_that("the Asian option to a tolerance: errors within it, points where the f
     hits <- hits + (abs(r$estimate - reference) <= 1e-3)
   }
   expect_gte(hits, 8)
-  fixed <- qmc_integrate(asian, n = 2^12, seed = 1, measure = paths)
+  fixed <- qmc_integrate(asian, n = 2^14, seed = 1, measure = paths, rule = replicated_rule())
   widths <- (fixed$convergence$upper - fixed$convergence$lower) / 2
   first <- min(fixed$convergence$n[fixed$convergence$n >= 2^6 & widths <= 1e-3])
   expect_identical(qmc_integrate(asian, n = 2^6, abs_tol = 1e-3, seed = 1, measure = paths)$points,

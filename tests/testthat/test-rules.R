@@ -252,3 +252,33 @@ test_that("qmc_continue() carries a run on, bit for bit one run to the tighter t
   expect_error(qmc_continue(loose, abs_tol = 1e-2), "met this tolerance")
   expect_error(qmc_continue(loose, abs_tol = 1e-6, n_max = 32), "n_max")
 })
+
+test_that("the geometric Asian option as a control saves the arithmetic one most of its points", {
+  skip_if(light)
+  times <- (1:64) / 64
+  both <- function(w) {
+    s <- 100 * exp(0.2 * w + (0.05 - 0.2^2 / 2) * rep(times, each = nrow(w)))
+    cbind(arithmetic = exp(-0.05) * pmax(rowMeans(s) - 100, 0),
+          geometric = exp(-0.05) * pmax(exp(rowMeans(log(s))) - 100, 0))
+  }
+  # log G is normal: the geometric-average call in closed form.
+  mu <- log(100) + (0.05 - 0.2^2 / 2) * mean(times)
+  sd <- 0.2 * sqrt(sum(outer(times, times, pmin))) / length(times)
+  d2 <- (mu - log(100)) / sd
+  geometric <- exp(-0.05) * (exp(mu + sd^2 / 2) * pnorm(d2 + sd) - 100 * pnorm(d2))
+  paths <- brownian_measure(times, "pca")
+  # The median over seeds: a single seed's points are a power of two.
+  for (rule in list(net_rule(), replicated_rule())) {
+    ratios <- vapply(1:5, function(seed) {
+      run <- function(f, ...) {
+        suppressWarnings(qmc_integrate(f, n = 256, abs_tol = 1e-3, seed = seed, rule = rule,
+                                       measure = paths, ...))
+      }
+      plain <- run(function(w) both(w)[, 1])
+      controlled <- run(both, control = "geometric", control_mean = geometric)
+      expect_lte(abs(controlled$estimate - plain$estimate), 2e-3)
+      plain$points / controlled$points
+    }, 1)
+    expect_gte(stats::median(ratios), 5)
+  }
+})
