@@ -110,16 +110,17 @@ qmc_combine <- function(replicates, level = 0.95) {
             "replicate 1 in ", paste(differing, collapse = ", "), ".")
     }
   }
-  settings <- run_settings(first$settings, replicated_rule(length(replicates), level),
-                           check_tolerance(NULL, NULL, NULL, 2, first$settings$n,
-                                           first$settings$sequence, Inf))
-  outputs <- output_names(replicates)
-  summaries <- snapshot_summaries(replicates, first$snapshots, outputs, settings$measure, level)
-  point <- summaries$last
-  stages <- data.frame(stage = 1L, n = settings$n, max_half_width = max(point$half_width), met = NA)
+  # One stage of the replicated rule, through its methods, as a run of
+  # these replicates in one session would have taken it.
+  rule <- replicated_rule(length(replicates), level)
+  tolerance <- check_tolerance(NULL, NULL, NULL, 2, first$settings$n, first$settings$sequence, Inf)
+  settings <- run_settings(first$settings, rule, tolerance)
+  memory <- rule_start(rule, settings, tolerance)
+  memory <- rule_absorb(rule, memory, replicates, 0, settings$n, first$snapshots, settings)
+  memory <- judge_stage(memory, tolerance, 1L, settings$n, rule)
   settings$n_start <- settings$n
-  settings$outputs <- outputs
-  integral_result(summaries$values, point, level, summaries$rows, stages, settings)
+  settings$outputs <- memory$outputs
+  rule_result(rule, memory, settings)
 }
 
 # What differs between two replicates' settings, in the user's words.
