@@ -228,12 +228,16 @@ plot.lodiseq_integral <- function(x, outputs = NULL, main = NULL, ...) {
                        oma = c(0, 0, if (is.null(main)) 0 else 2, 0))
   on.exit(graphics::par(old))
   tolerance <- x$settings$n_max
+  # A guaranteed rule's run is one sequence, its error a bound.
+  single <- !is.null(x$settings$rule) && !inherits(x$settings$rule, "lodiseq_replicated_rule")
+  points_label <- if (single) "points" else "points per replicate"
+  error_label <- if (is_guaranteed(x)) "error bound" else "half-width"
   for (i in which) {
     rows <- shown_convergence(convergence[convergence$output == table$output[i], ])
     named <- labels[i] != "estimate"
     graphics::plot(rows$n, rows$estimate, log = "x", type = "b", pch = 19, cex = 0.6,
                    ylim = range(rows$estimate, rows$lower, rows$upper, na.rm = TRUE),
-                   xlab = "points per replicate",
+                   xlab = points_label,
                    ylab = "estimate", main = if (named) labels[i] else "")
     graphics::segments(rows$n, rows$lower, rows$n, rows$upper, col = "grey40")
     half_width <- (rows$upper - rows$lower) / 2
@@ -243,12 +247,11 @@ plot.lodiseq_integral <- function(x, outputs = NULL, main = NULL, ...) {
       width <- half_width[positive]
       fitted <- rate_points(width, rows$estimate[positive])
       slope <- NA
-      target <- if (!is.null(tolerance)) {
-        max(x$settings$abs_tol, x$settings$rel_tol * abs(table$estimate[i]))
-      }
+      target <- if (!is.null(tolerance)) tolerance_of(x$settings, table$estimate[i])
       graphics::plot(n, width, log = "xy", type = "b", pch = ifelse(fitted, 19, 1), cex = 0.6,
                      ylim = range(width, if (!is.null(target) && target > 0) target),
-                     xlab = "points per replicate", ylab = "interval half-width", main = "")
+                     xlab = points_label,
+                     ylab = if (is_guaranteed(x)) "error bound" else "interval half-width", main = "")
       if (sum(fitted) >= 2) {
         fit <- stats::coef(stats::lm(log(width[fitted]) ~ log(n[fitted])))
         slope <- fit[[2]]
@@ -265,8 +268,8 @@ plot.lodiseq_integral <- function(x, outputs = NULL, main = NULL, ...) {
         kinds <- c(kinds, 3)
       }
       graphics::title(main = paste0(if (named) paste0(labels[i], ": "),
-                                    if (is.na(slope)) "half-width" else
-                                      sprintf("half-width, slope %.2f in log-log", slope)))
+                                    if (is.na(slope)) error_label else
+                                      sprintf("%s, slope %.2f in log-log", error_label, slope)))
       graphics::legend("bottomleft", legend, lty = kinds, col = colours, bty = "n", cex = 0.8)
     } else {
       graphics::plot.new()

@@ -307,6 +307,15 @@ test_that("plots take a title, show a run's tolerance and say what their slope i
   text <- drawn_text(drawn(function() plot(fixed)))
   expect_false("tolerance" %in% text)
   expect_identical(min(lodiseq:::shown_convergence(fixed$convergence)$n), 16)
+  # A guaranteed rule's run: one sequence, its error a bound; a tolerance of
+  # both kinds at its smaller.
+  bound <- suppressWarnings(qmc_integrate(genz, 2, 2^8, abs_tol = 1e-3, rel_tol = 1e-7,
+                                          combine = "both", rule = net_rule(), seed = 1))
+  calls <- drawn(function() plot(bound))
+  text <- drawn_text(calls)
+  expect_true(any(grepl("^error bound, slope -[0-9.]+ in log-log$", text)))
+  lines_at <- unlist(lapply(calls, function(call) if (call$routine == "C_abline") call$args[[3]]))
+  expect_equal(lines_at, 1e-7 * abs(bound$estimate))
 })
 
 test_that("a plot's slope is fitted to the rate, not to a floor the widths stay at", {
