@@ -4,8 +4,7 @@
 // the ordered wavenumbers.
 #include <cmath>
 #include <cstdint>
-#include <memory>
-#include <new>
+#include <cstdlib>
 
 #include "rinterface/arguments.h"
 #include "rinterface/calls.h"
@@ -25,15 +24,18 @@ constexpr const char* TRANSFORM_NAMES[] = {"walsh", "fourier"};
 // fills it. Runs of more than KEPT points take theirs afresh.
 constexpr std::int64_t KEPT = std::int64_t{1} << 22;
 
+// Plain memory, not a standard container: a template's instantiations
+// would be exported from the library.
 double* kept_scratch(std::int64_t n) {
-  static std::unique_ptr<double[]> kept;
+  static double* kept = nullptr;
   static std::int64_t size = 0;
   if (size < n) {
-    kept.reset(new (std::nothrow) double[static_cast<std::size_t>(n)]);
-    size = kept ? n : 0;
-    if (!kept) fail("Not enough memory to order the coefficients of this stage.");
+    std::free(kept);
+    kept = static_cast<double*>(std::malloc(static_cast<std::size_t>(n) * sizeof(double)));
+    size = kept != nullptr ? n : 0;
+    if (kept == nullptr) fail("Not enough memory to order the coefficients of this stage.");
   }
-  return kept.get();
+  return kept;
 }
 
 bool is_power_of_two(std::int64_t n) { return n > 0 && (n & (n - 1)) == 0; }

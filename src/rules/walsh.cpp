@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace lodiseq {
 
@@ -103,29 +102,38 @@ int level_of(std::int64_t n) {
   return m;
 }
 
-// exp(-pi i k / half) for k = 0 .. half - 1 as pairs, each from the one
-// before by one product with exp(-pi i / half): the roots of a level have
-// these bits wherever they are used.
-void roots(std::int64_t half, double* w) {
+// The roots exp(-pi i k / half), k = 0, 1, ..., each from the one before
+// by one product with exp(-pi i / half): the roots of a level have these
+// bits wherever they are used, however many are taken at a time.
+struct Roots {
   double step_c = -1.0, step_s = 0.0;  // exp(-pi i): half = 1 needs no step
-  if (half > 1) half_angles(level_of(half), step_c, step_s);
   double wr = 1.0, wi = 0.0;
-  for (std::int64_t k = 0; k < half; ++k) {
-    w[2 * k] = wr;
-    w[2 * k + 1] = wi;
-    const double r = wr * step_c - wi * step_s;
-    wi = wi * step_c + wr * step_s;
-    wr = r;
-  }
-}
 
-// The butterflies of span `half` over `count` complex pairs from c: b
-// times its root, then the two halved.
-void fourier_level(double* c, std::int64_t half, std::int64_t count, const double* w) {
+  explicit Roots(std::int64_t half) {
+    if (half > 1) half_angles(level_of(half), step_c, step_s);
+  }
+
+  // The next `count` roots into w, as pairs.
+  void next(double* w, std::int64_t count) {
+    for (std::int64_t k = 0; k < count; ++k) {
+      w[2 * k] = wr;
+      w[2 * k + 1] = wi;
+      const double r = wr * step_c - wi * step_s;
+      wi = wi * step_c + wr * step_s;
+      wr = r;
+    }
+  }
+};
+
+// The butterflies of span `half` over `count` complex pairs from c, for
+// the wavenumbers k from `first` to `first + many`: b times its root w[k -
+// first], then the two halved.
+void fourier_level(double* c, std::int64_t half, std::int64_t count, const double* w,
+                   std::int64_t first, std::int64_t many) {
   for (std::int64_t block = 0; block < count; block += 2 * half) {
-    double* a = c + 2 * block;
+    double* a = c + 2 * (block + first);
     double* b = a + 2 * half;
-    for (std::int64_t k = 0; k < half; ++k) {
+    for (std::int64_t k = 0; k < many; ++k) {
       const double wr = w[2 * k], wi = w[2 * k + 1];
       const double tr = wr * b[2 * k] + wi * b[2 * k + 1];
       const double ti = wr * b[2 * k + 1] - wi * b[2 * k];
@@ -138,23 +146,33 @@ void fourier_level(double* c, std::int64_t half, std::int64_t count, const doubl
   }
 }
 
+// Spans beyond the block: their roots a run at a time, each run's
+// butterflies in every block before the next run's roots.
+constexpr std::int64_t RUN = 512;
+
 void fourier_span(double* c, std::int64_t half, std::int64_t count) {
-  std::vector<double> w(2 * half);
-  roots(half, w.data());
-  fourier_level(c, half, count, w.data());
+  Roots roots(half);
+  double w[2 * RUN];
+  for (std::int64_t first = 0; first < half; first += RUN) {
+    const std::int64_t many = std::min(RUN, half - first);
+    roots.next(w, many);
+    fourier_level(c, half, count, w, first, many);
+  }
 }
 
 }  // namespace
 
 void fourier_transform(double* c, std::int64_t n) {
   // Values in bit-reversed order: decimation in time, butterflies of
-  // growing span, each level halved.
-  const std::int64_t block = std::min(n, BLOCK / 2);
-  std::vector<double> w(2 * block);  // the roots of every span below the block, span h at 2h
-  for (std::int64_t half = 1; half < block; half *= 2) roots(half, w.data() + 2 * half);
+  // growing span, each level halved; the spans within a block of BLOCK / 2
+  // pairs block by block, with their roots from one table.
+  constexpr std::int64_t PAIRS = BLOCK / 2;
+  const std::int64_t block = std::min(n, PAIRS);
+  double w[2 * PAIRS];  // span h's roots at 2h
+  for (std::int64_t half = 1; half < block; half *= 2) Roots(half).next(w + 2 * half, half);
   for (std::int64_t start = 0; start < n; start += block) {
     for (std::int64_t half = 1; half < block; half *= 2) {
-      fourier_level(c + 2 * start, half, block, w.data() + 2 * half);
+      fourier_level(c + 2 * start, half, block, w + 2 * half, 0, half);
     }
   }
   for (std::int64_t half = block; half < n; half *= 2) fourier_span(c, half, n);
