@@ -279,6 +279,11 @@ windows: setup-windows
 	cmake --build build/windows -j2
 	mkdir -p build/wine
 	rm -rf build/windows/gtest
+	# A fresh prefix is set up by the first program wine runs, in the
+	# background: a test started meanwhile may fail to load. Set it up first
+	# and wait until the server has finished.
+	WINEPREFIX=$(CURDIR)/build/wine WINEDEBUG=-all /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1 || true
+	WINEPREFIX=$(CURDIR)/build/wine /usr/lib/wine/wineserver -w
 	WINEPREFIX=$(CURDIR)/build/wine WINEDEBUG=-all GTEST_OUTPUT=xml:gtest/ \
 	  ctest --test-dir build/windows --output-on-failure --output-junit $(CURDIR)/build/windows/ctest.xml; \
 	  $(RECORD) $(call COUNTS,windows) $$? build/windows/ctest.xml build/windows/gtest/*.xml
