@@ -68,7 +68,7 @@
 #' the default, also chooses whenever a plan other than sequential is set:
 #' `future::plan(multisession)` is enough; for a Slurm cluster,
 #' [plan_slurm()] and the section "Beyond one machine" of
-#' `vignette("rqmc")`; for any scheduler, [qmc_replicate()]). The free variables of `f` (found as future finds
+#' `vignette("normal-and-clusters")`; for any scheduler, [qmc_replicate()]). The free variables of `f` (found as future finds
 #' them, with the \pkg{globals} package) and the packages it uses go with
 #' it. Each replicate depends only on its seed and number, so the result is
 #' the same, bit for bit, on every back-end. With \pkg{progressr} installed,
@@ -93,8 +93,7 @@
 #'   understate the error badly), or `"digital-shift"` or `"faure-tezuka"`
 #'   (weak randomisations: their replicates are digital shifts of one net,
 #'   which converge as \eqn{1/n}; a warning of class
-#'   `lodiseq_weak_randomisation` says so); see 'Randomisations' in
-#'   [sobol_generator()]. Version 3.0.0's default was `"owen"`: give it to
+#'   `lodiseq_weak_randomisation` says so); see [randomisations]. Version 3.0.0's default was `"owen"`: give it to
 #'   repeat its results, bit for bit. For Halton `"digit-permutation"`; for
 #'   lattice points `"random-shift"` (or `"random"`, as [lattice_generator()]
 #'   names it).

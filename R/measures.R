@@ -23,7 +23,7 @@
 #' with the `construction` (as [qmc_brownian()] makes them), and the result
 #' is \eqn{E f(W)}. The construction does not change the law, but it changes
 #' the variance of the estimate a great deal: on an arithmetic Asian call on
-#' 64 dates (the one of `vignette("rqmc")`), 30 replicates of \eqn{2^{14}}
+#' 64 dates (the one of `vignette("integration")`), 30 replicates of \eqn{2^{14}}
 #' scrambled Sobol points have a variance below plain Monte Carlo's with as
 #' many points by a median factor of about 41,000 with PCA paths (22,600 to
 #' 86,800 over seeds 1 to 10), 2,100 with the Brownian bridge (1,600 to

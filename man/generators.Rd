@@ -99,7 +99,7 @@ in pieces that are, bit for bit, the rows of one long draw.
 the direction numbers of Joe and Kuo (2003), or up to 21201 with their
 later set (2008; see 'Direction numbers'), points in Gray-code order,
 \eqn{2^{53}} of them with 64 digits per coordinate. Its \code{scrambling}
-randomises it (see 'Randomisations'): \code{"nested-uniform"}, Owen's nested
+randomises it (see \link{randomisations}): \code{"nested-uniform"}, Owen's nested
 uniform scrambling, the one with guarantees; \code{"lms"}, a random linear
 matrix scramble over all 64 digits with a digital shift;
 \code{"digital-shift"}; and the 30-digit scrambles of version 3.0.0, \code{"owen"},
@@ -152,52 +152,6 @@ the direction integers at the bits of the Gray code \eqn{k} XOR
 \eqn{\lfloor k/2 \rfloor}, so independent workers can each produce one
 block of a long sequence; see \code{\link[=sobol_points]{sobol_points()}}.
 }
-\section{Randomisations}{
-
-Every randomisation keeps every net (see 'Getting nets') and makes each
-point uniform, so replicate means are unbiased. They differ in how
-independent the points' digits become, which decides how honest the
-error bars of replicates are:
-\describe{
-\item{\code{"nested-uniform"}}{Owen's nested uniform scrambling (NUS): every
-digit of every point flipped by a random bit that depends on the seed,
-the coordinate and all the digits before it, to 53 digits, by keyed
-hashes of the digits in reverse order (no tree of random bits is kept).
-Its variance is never more than a fixed factor above plain Monte
-Carlo's, for any square-integrable integrand, and is
-\eqn{O(n^{-3} (\log n)^{d-1})} for smooth ones; replicate errors are
-near normal, so their standard error is the true one (measured on
-\eqn{\int x_1}{int x1} at \eqn{n = 1024}: the median of 16 replicates'
-standard error within 1\\% of the true, a kurtosis of 3.1). Choose it
-for estimates with error bars: it is the default of \code{\link[=qmc_integrate]{qmc_integrate()}}.}
-\item{\code{"lms"}}{A random lower-triangular matrix over all 64 digits
-(Matousek's linear scramble, as SciPy's \code{scramble = TRUE} makes it) and
-a digital shift. It converges as fast on smooth integrands and costs a
-little less, but its digits are linear in the earlier ones: errors are
-heavy-tailed, and for some integrands most replicates agree to the last
-digits while a few do not, so that the spread of a few replicates
-understates the error badly (on \eqn{\int x_1}{int x1}, a kurtosis of
-about 500).}
-\item{\code{"owen"}, \code{"owen-faure-tezuka"}}{Version 3.0.0's scrambles of the
-30 digits of the net (a random lower-triangular matrix and a shift per
-coordinate, then Faure and Tezuka's upper-triangular matrix), with 23
-random low digits that are the same for every point: the sequence has
-\eqn{2^{30}} points. Linear, with the tails of \code{"lms"} (on
-\eqn{\int x_1}{int x1} at 1024 points, the median standard error of 16
-replicates is \eqn{4 \times 10^{-5}}{4e-5} of the true one). Keep them to
-reproduce results made with them.}
-\item{\code{"digital-shift"}, \code{"faure-tezuka"}}{Weak: for \eqn{2^m} points
-their replicates are one net with digital shifts, whose errors fall only
-about as \eqn{1/n}; \code{\link[=qmc_integrate]{qmc_integrate()}} warns of them.}
-}
-The 64 digits of a point become a double of 53: unscrambled, the first 53
-exactly (every point of a sequence of up to \eqn{2^{53}} points has no
-more), as SciPy's \code{Sobol(d, scramble = FALSE, bits = 64)} gives them;
-randomised, the first 52 and a last one of 1, so that a coordinate is
-uniform on the odd multiples of \eqn{2^{-53}} in (0, 1), never 0 or 1,
-its mean exactly 1/2.
-}
-
 \section{Higher-order nets}{
 
 With \code{order} \eqn{\alpha} of 2 or 3, \code{sobol_generator()} interlaces
@@ -265,27 +219,6 @@ the first \eqn{k} coordinates of a scrambled sequence are those of the
 \eqn{k}-dimensional one with the same seed, whatever the dimension (a
 variable added to a model leaves the others' points as they were).
 (The library's routines keep their own 31-bit generator and its bits.)
-}
-
-\section{Uniform to the last bit}{
-
-A Sobol coordinate scrambled by \code{"nested-uniform"}, \code{"lms"} or
-\code{"digital-shift"} has 52 random digits and a last one of 1 (see
-'Randomisations'), every digit varying from point to point. One scrambled
-by \code{"owen"}, \code{"faure-tezuka"} or \code{"owen-faure-tezuka"} has the 30 digits
-of the net and below them 23 random digits, the last of them 1: each
-point is uniform on the odd
-multiples of \eqn{2^{-53}} in (0, 1), its mean over scrambles exactly 1/2,
-so replicate means are unbiased and their spread never collapses to 0
-(as it did for integrands linear in a coordinate), and no coordinate is
-ever exactly 0 or 1. The first 30 digits keep every net. Those 23 low
-digits are one random constant per coordinate, drawn from the seed: the
-same for every point of the sequence, and the same in the three
-scrambling modes for one seed. So each point is uniform, but the low
-digits do not vary from point to point: in each coordinate, every point
-is a multiple of \eqn{2^{-30}} plus the same constant. Randomised
-Halton points likewise carry random digits down to \eqn{2^{-53}}, at
-least one beyond the index's own, the last never 0.
 }
 
 \section{Normal points}{

@@ -56,8 +56,7 @@ scrambles, whose errors are heavy-tailed: a few replicates can
 understate the error badly), or \code{"digital-shift"} or \code{"faure-tezuka"}
 (weak randomisations: their replicates are digital shifts of one net,
 which converge as \eqn{1/n}; a warning of class
-\code{lodiseq_weak_randomisation} says so); see 'Randomisations' in
-\code{\link[=sobol_generator]{sobol_generator()}}. Version 3.0.0's default was \code{"owen"}: give it to
+\code{lodiseq_weak_randomisation} says so); see \link{randomisations}. Version 3.0.0's default was \code{"owen"}: give it to
 repeat its results, bit for bit. For Halton \code{"digit-permutation"}; for
 lattice points \code{"random-shift"} (or \code{"random"}, as \code{\link[=lattice_generator]{lattice_generator()}}
 names it).}
@@ -228,7 +227,7 @@ the same version of lodiseq must be installed on the workers) or, with
 the default, also chooses whenever a plan other than sequential is set:
 \code{future::plan(multisession)} is enough; for a Slurm cluster,
 \code{\link[=plan_slurm]{plan_slurm()}} and the section "Beyond one machine" of
-\code{vignette("rqmc")}; for any scheduler, \code{\link[=qmc_replicate]{qmc_replicate()}}). The free variables of \code{f} (found as future finds
+\code{vignette("normal-and-clusters")}; for any scheduler, \code{\link[=qmc_replicate]{qmc_replicate()}}). The free variables of \code{f} (found as future finds
 them, with the \pkg{globals} package) and the packages it uses go with
 it. Each replicate depends only on its seed and number, so the result is
 the same, bit for bit, on every back-end. With \pkg{progressr} installed,

@@ -51,7 +51,7 @@ the path's large scale; \code{"pca"} uses the eigenvectors of the covariance
 \eqn{\min(t_i, t_j)}, the first coordinates along the largest
 eigenvalues. Quasi-Monte Carlo puts its most even coordinates first, so
 the bridge and PCA constructions make path integrals (option prices)
-converge much faster: see \code{vignette("rqmc", "lodiseq")}.
+converge much faster: see \code{vignette("integration", "lodiseq")}.
 
 \code{brownian_matrix()} is the matrix \eqn{A} of a construction, paths being
 \eqn{z A^T}: \eqn{A A^T} is the covariance of the path.

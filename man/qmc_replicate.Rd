@@ -48,8 +48,7 @@ scrambles, whose errors are heavy-tailed: a few replicates can
 understate the error badly), or \code{"digital-shift"} or \code{"faure-tezuka"}
 (weak randomisations: their replicates are digital shifts of one net,
 which converge as \eqn{1/n}; a warning of class
-\code{lodiseq_weak_randomisation} says so); see 'Randomisations' in
-\code{\link[=sobol_generator]{sobol_generator()}}. Version 3.0.0's default was \code{"owen"}: give it to
+\code{lodiseq_weak_randomisation} says so); see \link{randomisations}. Version 3.0.0's default was \code{"owen"}: give it to
 repeat its results, bit for bit. For Halton \code{"digit-permutation"}; for
 lattice points \code{"random-shift"} (or \code{"random"}, as \code{\link[=lattice_generator]{lattice_generator()}}
 names it).}
