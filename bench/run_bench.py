@@ -2,7 +2,11 @@
 round by round (the native binary, then SciPy, then R), and a table of
 median nanoseconds per coordinate with the ratios lodiseq is held to.
 
-usage: run_bench.py NATIVE_BINARY [ROUNDS]"""
+The medians also go to build/bench/timings.tsv, and with --update to
+bench/results/timings.tsv, which the site's article on choosing a family
+draws its timings from.
+
+usage: run_bench.py NATIVE_BINARY [ROUNDS] [--update]"""
 
 import json
 import os
@@ -10,6 +14,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SYSTEM_PYTHON = "/usr/bin/python3"  # Debian's python3-scipy lives here
@@ -129,9 +134,41 @@ def pin_to_one_core():
     return core
 
 
+def write_timings(median, rounds, core, update):
+    """One line per contender: its name, label, workload and median."""
+    lines = ["# Medians of %d alternating rounds by bench/run_bench.py (lodiseq %s, %s)%s." %
+             (rounds, package_version(), time.strftime("%Y-%m-%d"),
+              "" if core is None else ", every process on one core"),
+             "name\tcontender\tworkload\tcoordinates\tmedian_ms"]
+    for table in (NATIVE, SCIPY, R):
+        for name, (label, workload) in table.items():
+            if name in median:
+                lines.append("%s\t%s\t%s\t%s\t%.6g" % (
+                    name, label, workload or "-", COORDINATES[workload] if workload else "-",
+                    median[name] * 1e3))
+    text = "\n".join(lines) + "\n"
+    targets = [os.path.join("build", "bench", "timings.tsv")]
+    if update:
+        targets.append(os.path.join(HERE, "results", "timings.tsv"))
+    for target in targets:
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        with open(target, "w", encoding="utf-8") as handle:
+            handle.write(text)
+
+
+def package_version():
+    with open(os.path.join(HERE, "..", "DESCRIPTION"), encoding="utf-8") as handle:
+        for line in handle:
+            if line.startswith("Version:"):
+                return line.split(":", 1)[1].strip()
+    return "?"
+
+
 def main():
-    binary = sys.argv[1]
-    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+    update = "--update" in sys.argv
+    args = [a for a in sys.argv[1:] if a != "--update"]
+    binary = args[0]
+    rounds = int(args[1]) if len(args) > 1 else 5
     core = pin_to_one_core()
     samples, kinds = {}, {}
     # The same scrambled Sobol points for both discrepancies.
@@ -161,6 +198,7 @@ def main():
             seconds = median[name]
             per = "%.3f" % (seconds * 1e9 / COORDINATES[workload]) if workload else "-"
             print("%-52s %-9s %12.3f %14s" % (label, workload or "-", seconds * 1e3, per))
+    write_timings(median, rounds, core, update)
     peak = median.get("r_sobol_points_peak_ratio")
 
     def ratio(numerator, denominator):
