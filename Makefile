@@ -22,12 +22,16 @@ VALGRIND_PACKAGES = $(call debian_packages,valgrind)
 WINDOWS_PACKAGES = $(call debian_packages,windows)
 BENCH_PACKAGES = $(call debian_packages,bench)
 FRESH_PACKAGES = $(call debian_packages,fresh)
+SITE_PACKAGES = $(call debian_packages,site)
 # Each suite writes its counts, "N passed, N failed, N skipped", to a file
 # of its own here (tools/record_counts.sh); .ci/run adds them up.
 COUNTS_DIR ?= $(CURDIR)/build/counts
 COUNTS = $(COUNTS_DIR)/$(1).txt
 RECORD = sh $(CURDIR)/tools/record_counts.sh
 BENCH_ROUNDS ?= 7
+# BENCH_UPDATE=--update: make bench also rewrites what it measured where the
+# help (inst/extdata/) and the site's article (bench/results/) read it.
+BENCH_UPDATE ?=
 # Every C++ test build; each must reproduce every known value bit for bit.
 # "portable" hides SSE2 from the sources, so the forms a processor without
 # two-lane doubles runs are built and held to the same bits.
@@ -45,7 +49,8 @@ RTEST = sh tools/run_r_tests.sh build/r-tests-$@.log $(call COUNTS,r-$@)
 .PHONY: all check-packages setup setup-r setup-check setup-cpp setup-clang setup-cross \
         setup-valgrind install demo figure test test-tools check-docs test-cpp test-r \
         test-r-native test-slurm check test-fresh reliability check-sanitize check-sanitize-r \
-        fuzz fuzz-corpus check-aarch64 check-valgrind setup-windows windows setup-bench bench clean
+        fuzz fuzz-corpus check-aarch64 check-valgrind setup-windows windows setup-bench bench clean \
+        setup-site site test-site
 
 all: install
 
@@ -67,6 +72,8 @@ setup-cross: setup-cpp setup-r
 	sh tools/setup.sh $(CROSS_PACKAGES)
 setup-valgrind:
 	sh tools/setup.sh $(VALGRIND_PACKAGES)
+setup-site: setup-r
+	sh tools/setup.sh $(SITE_PACKAGES)
 setup-bench: setup-cpp setup-r
 	sh tools/setup.sh $(BENCH_PACKAGES)
 setup-windows: setup-cpp setup-r
@@ -97,6 +104,7 @@ demo: setup-cpp install
 
 figure: install
 	R_LIBS=$(R_LIB) Rscript tools/make_figure.R man/figures/projections.png
+	R_LIBS=$(R_LIB) Rscript tools/make_logo.R man/figures/logo.svg
 
 test: setup test-tools check-docs test-cpp test-r test-r-native check
 
@@ -294,11 +302,12 @@ windows: setup-windows
 # convergence against SciPy's, the 2008 direction numbers' points against
 # SciPy's, an Asian option's variance reductions, what the guaranteed
 # rules' bounds cost against the fill of their points, and the stopping
-# rules measured on integrands with known values.
+# rules measured on integrands with known values, and convergence by family
+# and randomisation.
 bench: setup-bench install
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS=-O2 -DLODISEQ_BENCH=ON
 	cmake --build build/bench -j2 --target native_bench
-	R_LIBS=$(R_LIB) python3 bench/run_bench.py build/bench/native_bench $(BENCH_ROUNDS)
+	R_LIBS=$(R_LIB) python3 bench/run_bench.py build/bench/native_bench $(BENCH_ROUNDS) $(BENCH_UPDATE)
 	R_LIBS=$(R_LIB) /usr/bin/python3 bench/convergence.py
 	R_LIBS=$(R_LIB) /usr/bin/python3 bench/scipy_sobol_2008.py
 	R_LIBS=$(R_LIB) Rscript --vanilla bench/asian_option.R
@@ -307,7 +316,35 @@ bench: setup-bench install
 	R_LIBS=$(R_LIB) Rscript --vanilla bench/lattice_rates.R
 	R_LIBS=$(R_LIB) Rscript --vanilla bench/higher_order_rates.R
 	R_LIBS=$(R_LIB) Rscript --vanilla bench/transform_cost.R
-	R_LIBS=$(R_LIB) Rscript --vanilla bench/rules_suite.R
+	R_LIBS=$(R_LIB) Rscript --vanilla bench/rules_suite.R $(BENCH_UPDATE)
+	R_LIBS=$(R_LIB) Rscript --vanilla bench/families.R $(BENCH_UPDATE)
+
+# The documentation site, offline, into build/site: pkgdown from a copy of
+# the sources and the installed package, with KaTeX and Font Awesome copied
+# in from Debian's packages (tools/build_site.R). Where it may, it builds in
+# a network namespace of its own, with no network but the loopback
+# (tools/offline.sh), so that anything
+# that would reach out fails here and not only on a machine offline.
+OFFLINE = $(shell unshare -n true 2>/dev/null && echo sh tools/offline.sh)
+site: setup-site install
+	R_LIBS=$(R_LIB) $(OFFLINE) Rscript --vanilla tools/build_site.R build/site
+
+# The site in headless Chromium: the home page, every reference page (the
+# index and qmc_integrate()'s among them), every article and the
+# changelog, each screenshot into
+# build/site-shots/; a broken link or image, maths left as TeX, a console
+# error or a page wider than the window fails it (tests/site/check_site.py,
+# whose own tests run first, on a fixture site).
+SITE_PAGES := index.html reference/index.html reference/qmc_integrate.html 'reference/*.html' \
+              'articles/*.html' 'news/*.html'
+test-site: site
+	python3 tests/site/test_check_site.py > build/site-checker.log 2>&1; \
+	  status=$$?; cat build/site-checker.log; \
+	  $(RECORD) $(call COUNTS,site-checker) $$status build/site-checker.log
+	rm -rf build/site-shots
+	$(OFFLINE) python3 tests/site/check_site.py build/site build/site-shots $(SITE_PAGES) > build/site-check.log; \
+	  status=$$?; cat build/site-check.log; \
+	  $(RECORD) $(call COUNTS,site) $$status build/site-check.log
 
 clean:
 	rm -rf build .lib
