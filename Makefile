@@ -334,7 +334,8 @@ site: setup-site install
 # changelog, each screenshot into
 # build/site-shots/; a broken link or image, maths left as TeX, a console
 # error or a page wider than the window fails it (tests/site/check_site.py,
-# whose own tests run first, on a fixture site).
+# whose own tests run first, on a fixture site). Then what a reader does:
+# search from a page opened from disk, the contents, the copy buttons.
 SITE_PAGES := index.html reference/index.html reference/qmc_integrate.html 'reference/*.html' \
               'articles/*.html' 'news/*.html'
 test-site: site
@@ -345,6 +346,9 @@ test-site: site
 	$(OFFLINE) python3 tests/site/check_site.py build/site build/site-shots $(SITE_PAGES) > build/site-check.log; \
 	  status=$$?; cat build/site-check.log; \
 	  $(RECORD) $(call COUNTS,site) $$status build/site-check.log
+	python3 tests/site/test_site_behaviour.py build/site > build/site-behaviour.log 2>&1; \
+	  status=$$?; cat build/site-behaviour.log; \
+	  $(RECORD) $(call COUNTS,site-behaviour) $$status build/site-behaviour.log
 
 clean:
 	rm -rf build .lib

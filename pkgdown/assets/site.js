@@ -77,9 +77,30 @@
     input.parentNode.appendChild(menu);
     input.setAttribute("autocomplete", "off");
 
-    function matches(entry, words) {
-      var hay = (entry.title + " " + entry.what + " " + entry.text + " " + entry.code).toLowerCase();
-      return words.every(function (w) { return hay.indexOf(w) >= 0; });
+    function field(value) {
+      return typeof value === "string" ? value.toLowerCase() : "";
+    }
+
+    // Every word must occur; a word in a page's title counts most, then
+    // in its heading, then in its text or code.
+    function score(entry, words) {
+      var title = field(entry.title), what = field(entry.what);
+      var rest = field(entry.text) + " " + field(entry.code);
+      var total = 0;
+      for (var i = 0; i < words.length; i++) {
+        var w = words[i];
+        var here = (title.indexOf(w) >= 0 ? 4 : 0) + (what.indexOf(w) >= 0 ? 2 : 0) +
+          (rest.indexOf(w) >= 0 ? 1 : 0);
+        if (!here) return 0;
+        total += here;
+      }
+      return total;
+    }
+
+    // pkgdown writes paths from the site's root, "/reference/x.html".
+    function href(entry) {
+      var path = typeof entry.path === "string" ? entry.path.replace(/^\//, "") : "";
+      return root + path + (typeof entry.id === "string" && entry.id ? "#" + entry.id : "");
     }
 
     input.addEventListener("input", function () {
@@ -89,7 +110,13 @@
         menu.classList.remove("show");
         return;
       }
-      var found = index.filter(function (e) { return matches(e, words); }).slice(0, 20);
+      var found = index
+        .filter(function (e) { return typeof e.path === "string"; })
+        .map(function (e, i) { return { entry: e, score: score(e, words), order: i }; })
+        .filter(function (r) { return r.score > 0; })
+        .sort(function (a, b) { return b.score - a.score || a.order - b.order; })
+        .slice(0, 20)
+        .map(function (r) { return r.entry; });
       if (!found.length) {
         var none = document.createElement("span");
         none.className = "dropdown-item-text";
@@ -99,8 +126,9 @@
       found.forEach(function (e) {
         var link = document.createElement("a");
         link.className = "dropdown-item";
-        link.href = root + e.path + (e.id ? "#" + e.id : "");
-        link.textContent = e.title + (e.what && e.what !== e.title ? " \u203a " + e.what : "");
+        link.href = href(e);
+        var what = typeof e.what === "string" ? e.what : "";
+        link.textContent = e.title + (what && what !== e.title ? " \u203a " + what : "");
         menu.appendChild(link);
       });
       menu.classList.add("show");

@@ -300,7 +300,8 @@ class NoBrowser(unittest.TestCase):
 if __name__ == "__main__":
     # The counts of the cases last, in the form the project's test counts take.
     result = unittest.main(exit=False).result
-    failed = len(result.failures) + len(result.errors)
+    # A failing subtest is reported on its own: count the tests they belong to.
+    failed = len({getattr(t, "test_case", t).id() for t, _ in result.failures + result.errors})
     print("%d passed, %d failed, %d skipped"
           % (result.testsRun - failed - len(result.skipped), failed, len(result.skipped)))
     sys.exit(1 if failed else 0)
