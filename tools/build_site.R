@@ -30,8 +30,8 @@ invisible(file.copy(keep, sources, recursive = TRUE))
 # With a logo and no favicons pkgdown has a web service draw them: the logo,
 # a scalable image, is the favicon.
 dir.create(file.path(sources, "pkgdown", "favicon"), recursive = TRUE)
-file.copy(file.path(sources, "man", "figures", "logo.svg"),
-          file.path(sources, "pkgdown", "favicon", "favicon.svg"))
+stopifnot(file.copy(file.path(sources, "man", "figures", "logo.svg"),
+                    file.path(sources, "pkgdown", "favicon", "favicon.svg")))
 
 # pkgdown looks the package up on CRAN for the sidebar's links when it
 # believes it is online: it is told it is not, so that the site is the same
@@ -51,15 +51,16 @@ copy_into <- function(files, folder) {
     target <- file.path(folder, if (basename(dirname(f)) == "contrib") "contrib" else "")
     dir.create(target, recursive = TRUE, showWarnings = FALSE)
     if (dir.exists(f)) {
-      system2("cp", c("-RL", shQuote(f), shQuote(target)))
+      if (system2("cp", c("-RL", shQuote(f), shQuote(target))) != 0) stop("could not copy ", f)
     } else {
-      file.copy(normalizePath(f), file.path(target, basename(f)), overwrite = TRUE)
+      stopifnot(file.copy(normalizePath(f), file.path(target, basename(f)), overwrite = TRUE))
     }
   }
 }
 for (name in names(local_files)) copy_into(local_files[[name]], file.path(destination, "local", name))
 
-# The search index as a script, its paths relative to the site's root.
+# The search index as a script (its paths are from the site's root, which
+# site.js makes relative to the page).
 search_json <- file.path(destination, "search.json")
 if (file.exists(search_json)) {
   json <- paste(readLines(search_json, warn = FALSE), collapse = "\n")
