@@ -112,7 +112,7 @@ template <class W>
 W interlaced_value(const InterlacedBlock& b, const NestedKeys<W>* keys, int r) {
   W in[MAX_ORDER];
   for (int a = 0; a < b.order; ++a) in[a] = reversed_lanes(nested_lanes(W::load(b.inputs[a] + r), keys[a]));
-  return interlaced_lanes(in, b.order) ^ W::all(b.shift);
+  return interlaced(in, b.order) ^ W::all(b.shift);
 }
 
 }  // namespace

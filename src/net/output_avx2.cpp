@@ -260,7 +260,7 @@ void write_interlaced_block_avx2(const InterlacedBlock& b) {
     for (int a = 0; a < b.order; ++a) {
       in[a] = reversed_quad(WordQuad{nested_lanes(LowHalves{WordQuad::load(from[a] + r).v}, keys[a]).v});
     }
-    return odd_quad((interlaced_lanes(in, b.order) ^ shift).v);
+    return odd_quad((interlaced(in, b.order) ^ shift).v);
   };
   // Fewer than four values: through a full register, from and to copies.
   const auto few = [&](int r, int count) {

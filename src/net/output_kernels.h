@@ -49,38 +49,6 @@ inline W nested_lanes(W y, const NestedKeys<W>& k) {
   return y;
 }
 
-// spread_by_two() and spread_by_three() of net/interlace.h, lane by lane.
-template <class W>
-inline W spread_two_lanes(W x) {
-  x = (x | x.template left<16>()) & W::all(0x0000FFFF0000FFFFull);
-  x = (x | x.template left<8>()) & W::all(0x00FF00FF00FF00FFull);
-  x = (x | x.template left<4>()) & W::all(0x0F0F0F0F0F0F0F0Full);
-  x = (x | x.template left<2>()) & W::all(0x3333333333333333ull);
-  return (x | x.template left<1>()) & W::all(0x5555555555555555ull);
-}
-
-template <class W>
-inline W spread_three_lanes(W x) {
-  x = (x | x.template left<32>()) & W::all(0x001F00000000FFFFull);
-  x = (x | x.template left<16>()) & W::all(0x001F0000FF0000FFull);
-  x = (x | x.template left<8>()) & W::all(0x100F00F00F00F00Full);
-  x = (x | x.template left<4>()) & W::all(0x10C30C30C30C30C3ull);
-  return (x | x.template left<2>()) & W::all(0x1249249249249249ull);
-}
-
-// interlace() of net/interlace.h, lane by lane.
-template <class W>
-inline W interlaced_lanes(const W* in, int order) {
-  if (order == 2) {
-    return spread_two_lanes(in[0].template right<32>()).template left<1>() |
-           spread_two_lanes(in[1].template right<32>());
-  }
-  return spread_three_lanes(in[0].template right<43>()).template left<3>() |
-         spread_three_lanes(in[1].template right<43>()).template left<2>() |
-         spread_three_lanes(in[2].template right<43>()).template left<1>() |
-         (in[0].template right<42>() & W::all(1));
-}
-
 }  // namespace
 }  // namespace lodiseq
 
