@@ -18,6 +18,17 @@ check_control <- function(control, control_mean) {
   list(which = control, mean = mean)
 }
 
+# The outputs, once the first stage's results show them: all of f's
+# (all_outputs), the controls' columns among them, and the outputs estimated.
+known_outputs <- function(memory, results, settings) {
+  if (!is.null(memory$outputs)) return(memory)
+  outputs <- output_names(results)
+  memory$columns <- if (!is.null(settings$control)) control_columns(settings$control, outputs)
+  memory$all_outputs <- outputs
+  memory$outputs <- if (is.null(memory$columns)) outputs else outputs[-memory$columns]
+  memory
+}
+
 # The controls' columns among the outputs, once they are known.
 control_columns <- function(control, outputs) {
   columns <- if (is.character(control$which)) match(control$which, outputs) else control$which

@@ -25,12 +25,7 @@ rule_start.lodiseq_replicated_rule <- function(rule, settings, tolerance) {
 
 rule_absorb.lodiseq_replicated_rule <- function(rule, memory, results, from, to, snapshots,
                                                 settings) {
-  if (is.null(memory$outputs)) {
-    outputs <- output_names(results)
-    memory$columns <- if (!is.null(settings$control)) control_columns(settings$control, outputs)
-    memory$all_outputs <- outputs
-    memory$outputs <- if (is.null(memory$columns)) outputs else outputs[-memory$columns]
-  }
+  memory <- known_outputs(memory, results, settings)
   summaries <- snapshot_summaries(results, snapshots, memory$all_outputs, settings$measure,
                                   rule$level, memory$columns, settings$control$mean)
   memory$rows <- c(memory$rows, summaries$rows)
@@ -62,7 +57,7 @@ snapshot_summaries <- function(results, snapshots, outputs, measure, level, cont
       values <- fitted$values
       beta <- fitted$beta
     }
-    point <- summarise_values(values, level, outputs)
+    point <- summarise_values(values, level)
     rows[[s]] <- list(n = snapshots[s], point = point)
   }
   list(rows = rows, values = values, last = point, beta = beta)
@@ -70,7 +65,7 @@ snapshot_summaries <- function(results, snapshots, outputs, measure, level, cont
 
 # Estimates, standard errors and intervals of the outputs from the R x k
 # replicate values.
-summarise_values <- function(values, level, outputs) {
+summarise_values <- function(values, level) {
   summary <- .Call(C_summary, values)
   t <- stats::qt(1 - (1 - level) / 2, nrow(values) - 1)
   half_width <- t * summary$std_error

@@ -32,35 +32,20 @@ rule_check.lodiseq_lattice_rule <- function(rule, settings) {
   rule
 }
 
-rule_plan.lodiseq_net_rule <- function(rule, n, tolerance) transform_plan(n, tolerance)
-rule_plan.lodiseq_lattice_rule <- function(rule, n, tolerance) transform_plan(n, tolerance)
-
-transform_plan <- function(n, tolerance) {
+rule_plan.lodiseq_transform_rule <- function(rule, n, tolerance) {
   list(streams = 1L, ends = stage_ends(n, tolerance), values = TRUE,
        snapshots = function(to) to, per = "")
 }
 
-rule_start.lodiseq_net_rule <- function(rule, settings, tolerance) transform_start(settings)
-rule_start.lodiseq_lattice_rule <- function(rule, settings, tolerance) transform_start(settings)
-
-transform_start <- function(settings) {
+rule_start.lodiseq_transform_rule <- function(rule, settings, tolerance) {
   list(outputs = NULL, rows = list(), stages = NULL, streak = 0L, n_start = settings$n,
        point = NULL, coefficients = NULL, violated = FALSE)
 }
 
-rule_absorb.lodiseq_net_rule <- function(rule, memory, results, from, to, snapshots, settings) {
-  transform_absorb(rule, "walsh", memory, results, from, to, settings)
-}
-rule_absorb.lodiseq_lattice_rule <- function(rule, memory, results, from, to, snapshots, settings) {
-  transform_absorb(rule, "fourier", memory, results, from, to, settings)
-}
-
-transform_absorb <- function(rule, transform, memory, results, from, to, settings) {
-  if (is.null(memory$outputs)) {
-    outputs <- output_names(results)
-    memory$columns <- if (!is.null(settings$control)) control_columns(settings$control, outputs)
-    memory$outputs <- if (is.null(memory$columns)) outputs else outputs[-memory$columns]
-  }
+rule_absorb.lodiseq_transform_rule <- function(rule, memory, results, from, to, snapshots,
+                                              settings) {
+  transform <- rule$transform
+  memory <- known_outputs(memory, results, settings)
   values <- results[[1]]$values
   memory$coefficients <- .Call(C_transform_stage, memory$coefficients, values, from, transform)
   # The mean as the running sums give it (bit for bit the replicate mean of
@@ -146,10 +131,7 @@ controlled_coefficients <- function(coefficients, columns, r, transform) {
   list(coefficients = targets - controls %*% beta, beta = beta)
 }
 
-rule_result.lodiseq_net_rule <- function(rule, memory, settings) transform_result(rule, memory, settings)
-rule_result.lodiseq_lattice_rule <- function(rule, memory, settings) transform_result(rule, memory, settings)
-
-transform_result <- function(rule, memory, settings) {
+rule_result.lodiseq_transform_rule <- function(rule, memory, settings) {
   result <- integral_result(NULL, memory$point, NA_real_, memory$rows, memory$stages, settings)
   result$error_bound <- labelled_like(result$estimate, memory$point$half_width)
   result$cone_violated <- memory$violated
@@ -157,5 +139,4 @@ transform_result <- function(rule, memory, settings) {
   result
 }
 
-rule_error_name.lodiseq_net_rule <- function(rule) "error bound"
-rule_error_name.lodiseq_lattice_rule <- function(rule) "error bound"
+rule_error_name.lodiseq_transform_rule <- function(rule) "error bound"

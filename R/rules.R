@@ -153,16 +153,18 @@ replicated_rule <- function(replicates = 16, level = 0.999, n_min = NULL, confir
 #' @rdname rules
 #' @export
 net_rule <- function(r = 4, fudge = function(m) 5 * 2^-m, l_star = 6, n_min = NULL) {
-  transform_rule("lodiseq_net_rule", r, fudge, l_star, n_min)
+  transform_rule("lodiseq_net_rule", "walsh", r, fudge, l_star, n_min)
 }
 
 #' @rdname rules
 #' @export
 lattice_rule <- function(r = 4, fudge = function(m) 5 * 2^-m, l_star = 6, n_min = NULL) {
-  transform_rule("lodiseq_lattice_rule", r, fudge, l_star, n_min)
+  transform_rule("lodiseq_lattice_rule", "fourier", r, fudge, l_star, n_min)
 }
 
-transform_rule <- function(class, r, fudge, l_star, n_min) {
+# A guaranteed rule: its own class and the transform of its coefficients,
+# its methods those of lodiseq_transform_rule (rule_transform.R).
+transform_rule <- function(class, transform, r, fudge, l_star, n_min) {
   r <- check_whole_r(r, "r", 1, 20)
   fudge <- check_function(fudge, "fudge")
   probe <- tryCatch(fudge(10), error = function(e) NA)
@@ -172,8 +174,8 @@ transform_rule <- function(class, r, fudge, l_star, n_min) {
   l_star <- check_whole_r(l_star, "l_star", 0, 40)
   if (!is.null(n_min)) n_min <- check_whole_r(n_min, "n_min", 1, 2^53)
   structure(list(r = r, fudge = fudge, l_star = l_star, n_min = n_min, confirm = 1,
-                 each_output = TRUE),
-            class = c(class, "lodiseq_rule"))
+                 each_output = TRUE, transform = transform),
+            class = c(class, "lodiseq_transform_rule", "lodiseq_rule"))
 }
 
 #' @rdname rules

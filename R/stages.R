@@ -107,7 +107,8 @@ judge_stage <- function(memory, tolerance, stage, to, rule) {
     all(within)
   } else NA
   memory$streak <- if (isTRUE(met)) memory$streak + 1L else 0L
-  memory$done <- isTRUE(met) && memory$streak >= rule$confirm && to >= rule_n_min(rule, memory)
+  # A stage that met the tolerance has at least n_min points.
+  memory$done <- isTRUE(met) && memory$streak >= rule$confirm
   memory$stages <- rbind(memory$stages, data.frame(stage = stage, n = to,
                                                    max_half_width = max(point$half_width),
                                                    met = met))
